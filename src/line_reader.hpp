@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "byte_source.hpp"
+
+namespace define {
+
+// A line holds at most 65535 bytes without its newline; the buffer is one
+// byte larger so that a full buffer without a newline means too long.
+inline constexpr std::size_t kLineBufferSize = 65536;
+
+enum class ReadEnd : unsigned char { kNotYet, kEndOfFile, kFailure, kTooLong };
+
+// Reads a source in order and hands it out as runs of whole lines.
+class LineReader {
+ public:
+  explicit LineReader(ByteSource& source) noexcept : source_(source) {}
+
+  // The next run of lines, each ended by a newline; at the end of the input
+  // or at a failure, the unfinished last line without one. Empty once the
+  // reading has ended; `end` and `error` then tell how.
+  std::string_view NextLines() noexcept;
+
+  [[nodiscard]] ReadEnd end() const noexcept { return end_; }
+  [[nodiscard]] int error() const noexcept { return error_; }
+
+ private:
+  std::string_view TakeUnfinished() noexcept;
+
+  ByteSource& source_;
+  std::size_t begin_ = 0;
+  std::size_t filled_ = 0;
+  ReadEnd end_ = ReadEnd::kNotYet;
+  int error_ = 0;
+  std::array<char, kLineBufferSize> buffer_;
+};
+
+// Splits the first line off lines (a run from NextLines, not empty): the
+// bytes before its newline, less one carriage return right before it.
+std::string_view TakeLine(std::string_view& lines) noexcept;
+
+}  // namespace define

@@ -1,0 +1,98 @@
+#include "scan.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include "compare.hpp"
+#include "line_reader.hpp"
+
+namespace define {
+namespace {
+
+constexpr std::string_view kDictionary = "dictionary.txt";
+constexpr std::string_view kNoDefinition = "No definition found";
+
+std::string_view Headword(std::string_view definition) noexcept {
+  const auto* space = static_cast<const char*>(std::memchr(definition.data(), ' ', definition.size()));
+  return space == nullptr ? definition : definition.substr(0, static_cast<std::size_t>(space - definition.data()));
+}
+
+// Prints the matching lines of a run; true when one matched.
+bool ExamineLines(std::string_view lines, std::string_view userword, LineSink& out) noexcept {
+  bool itis = false;
+  while (!lines.empty()) {
+    const std::string_view definition = TakeLine(lines);
+    const bool ifso = CompareStrings(Headword(definition), userword);
+    if (ifso) {
+      out.Line(definition);
+      itis = true;
+    }
+  }
+  return itis;
+}
+
+int OpenDictionary() noexcept {
+  for (;;) {
+    const int file = open(kDictionary.data(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (file >= 0 || errno != EINTR) {
+      return file;
+    }
+  }
+}
+
+}  // namespace
+
+std::string ReadFailureLine(int err) {
+  std::string line = "read dictionary.txt: ";
+  const char* description = strerrordesc_np(err);
+  if (description == nullptr) {
+    std::array<char, 16> digits{};
+    const auto result = std::to_chars(digits.begin(), digits.end(), err);
+    return line.append("errno ").append(digits.data(), result.ptr);
+  }
+  const std::size_t first = line.size();
+  line.append(description);
+  // "RFS specific error" begins with an abbreviation and keeps its capitals.
+  const bool abbreviation = line.size() > first + 1 && std::isupper(static_cast<unsigned char>(line[first + 1])) != 0;
+  if (!abbreviation) {
+    line[first] = static_cast<char>(std::tolower(static_cast<unsigned char>(line[first])));
+  }
+  return line;
+}
+
+void ScanLines(std::string_view userword, ByteSource& file, LineSink& out) {
+  LineReader reader(file);
+  bool itis = false;
+  for (std::string_view lines = reader.NextLines(); !lines.empty(); lines = reader.NextLines()) {
+    itis = ExamineLines(lines, userword, out) || itis;
+  }
+  if (!itis) {
+    out.Line(kNoDefinition);
+  }
+  if (reader.end() == ReadEnd::kFailure) {
+    out.Line(ReadFailureLine(reader.error()));
+  } else if (reader.end() == ReadEnd::kTooLong) {
+    out.Line("linereader: token too long");
+  }
+}
+
+void LookUp(std::string_view userword, LineSink& out) {
+  const int file = OpenDictionary();
+  if (file < 0) {
+    out.Line("Error! Dictionary file not opening!");
+    out.Line(kNoDefinition);
+    out.Line("invalid argument");
+    return;
+  }
+  FdSource source(file);
+  ScanLines(userword, source, out);
+  close(file);
+}
+
+}  // namespace define

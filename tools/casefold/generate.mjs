@@ -1,0 +1,175 @@
+// Writes src/case_data.hpp: the simple case folding of Unicode 13.0.0
+// (CaseFolding.txt, statuses C and S) as a two-level table.
+//
+//   npm ci --prefix tools/casefold
+//   node tools/casefold/generate.mjs src/case_data.hpp
+//
+// The data comes from the pinned npm package @unicode/unicode-13.0.0. When
+// Debian's unicode-data files are installed, their C and S entries between
+// characters assigned by 13.0 are used as a second, independent source.
+
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import C from '@unicode/unicode-13.0.0/Case_Folding/C/code-points.mjs';
+import S from '@unicode/unicode-13.0.0/Case_Folding/S/code-points.mjs';
+
+const kShift = 5;  // 32 code points a block: the smallest table of the sizes tried
+const kDebianFolding = '/usr/share/unicode/CaseFolding.txt';
+const kDebianAge = '/usr/share/unicode/DerivedAge.txt';
+
+function Fail(message) {
+  console.error(`generate.mjs: ${message}`);
+  process.exit(1);
+}
+
+function Hex(cp) {
+  return cp.toString(16).toUpperCase().padStart(4, '0');
+}
+
+function MergeFolding() {
+  const folding = new Map(C);
+  for (const [from, to] of S) {
+    if (folding.has(from)) Fail(`U+${Hex(from)} has both a C and an S entry`);
+    folding.set(from, to);
+  }
+  return folding;
+}
+
+function ClassSizes(folding) {
+  const members = new Map();
+  for (const [from, to] of folding) {
+    if (!members.has(to)) members.set(to, new Set([to]));
+    members.get(to).add(from);
+  }
+  const sizes = new Map();
+  for (const set of members.values()) sizes.set(set.size, (sizes.get(set.size) ?? 0) + 1);
+  return { classes: members.size, sizes };
+}
+
+function CheckFigures(folding) {
+  const { classes, sizes } = ClassSizes(folding);
+  const expected = [
+    ['characters with a C or S entry', folding.size, 1414],
+    ['classes of more than one member', classes, 1384],
+    ['classes of two', sizes.get(2) ?? 0, 1357],
+    ['classes of three', sizes.get(3) ?? 0, 24],
+    ['classes of four', sizes.get(4) ?? 0, 3],
+  ];
+  for (const [what, got, want] of expected) {
+    if (got !== want) Fail(`${what}: ${got}, expected ${want}; is this the 13.0.0 data?`);
+  }
+  if ([...sizes.keys()].some((size) => size > 4)) Fail('a class has more than four members');
+}
+
+function ReadDebianAges() {
+  const ages = [];
+  for (const line of readFileSync(kDebianAge, 'utf8').split('\n')) {
+    const match = /^([0-9A-F]+)(?:\.\.([0-9A-F]+))?\s*;\s*([0-9.]+)/.exec(line);
+    if (!match) continue;
+    const first = parseInt(match[1], 16);
+    const last = match[2] ? parseInt(match[2], 16) : first;
+    const [major, minor] = match[3].split('.').map(Number);
+    ages.push({ first, last, byThirteen: major < 13 || (major === 13 && minor === 0) });
+  }
+  return (cp) => ages.some((age) => age.byThirteen && cp >= age.first && cp <= age.last);
+}
+
+// Debian ships a later version; restricted to characters that 13.0 already
+// had, its mapping must be exactly the pinned one.
+function CrossCheckDebian(folding) {
+  if (!existsSync(kDebianFolding) || !existsSync(kDebianAge)) {
+    console.error('generate.mjs: unicode-data not installed, cross-check skipped');
+    return;
+  }
+  const assigned = ReadDebianAges();
+  const debian = new Map();
+  for (const line of readFileSync(kDebianFolding, 'utf8').split('\n')) {
+    const match = /^([0-9A-F]+); ([CS]); ([0-9A-F]+);/.exec(line);
+    if (!match) continue;
+    const from = parseInt(match[1], 16);
+    const to = parseInt(match[3], 16);
+    if (assigned(from) && assigned(to)) debian.set(from, to);
+  }
+  if (debian.size !== folding.size) Fail(`Debian has ${debian.size} entries, the package ${folding.size}`);
+  for (const [from, to] of folding) {
+    if (debian.get(from) !== to) Fail(`U+${Hex(from)}: Debian and the package disagree`);
+  }
+  console.error('generate.mjs: cross-check against unicode-data passed');
+}
+
+function BuildTable(folding) {
+  const limit = ((Math.max(...folding.keys()) >> kShift) + 1) << kShift;
+  const blockSize = 1 << kShift;
+  const blocks = [];
+  const blockIndex = new Map();
+  const stage1 = [];
+  for (let base = 0; base < limit; base += blockSize) {
+    const deltas = [];
+    for (let cp = base; cp < base + blockSize; cp++) deltas.push(folding.has(cp) ? folding.get(cp) - cp : 0);
+    const key = deltas.join(',');
+    if (!blockIndex.has(key)) {
+      blockIndex.set(key, blocks.length);
+      blocks.push(deltas);
+    }
+    stage1.push(blockIndex.get(key));
+  }
+  if (blocks.length > 256) Fail('too many blocks for an 8-bit index');
+  return { limit, stage1, blocks };
+}
+
+function Rows(values, perRow) {
+  const rows = [];
+  for (let i = 0; i < values.length; i += perRow) rows.push(`    ${values.slice(i, i + perRow).join(', ')},`);
+  return rows.join('\n');
+}
+
+function Render(folding, table) {
+  const pairs = [...folding].sort((a, b) => a[0] - b[0]);
+  const blockSize = 1 << kShift;
+  const bytes = table.stage1.length + table.blocks.length * blockSize * 4;
+  return `// Generated by tools/casefold/generate.mjs from @unicode/unicode-13.0.0 2.0.7
+// (CaseFolding.txt, statuses C and S). Do not edit; remake with:
+//   npm ci --prefix tools/casefold && node tools/casefold/generate.mjs src/case_data.hpp
+// Folding table: ${table.stage1.length} + ${table.blocks.length} x ${blockSize} x 4 = ${bytes} bytes.
+
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace define {
+
+struct FoldPair {
+  char32_t from;
+  char32_t to;
+};
+
+// Code points at and above the limit fold to themselves.
+inline constexpr int kFoldShift = ${kShift};
+inline constexpr char32_t kFoldLimit = 0x${Hex(table.limit)};
+
+// Block of each run of ${blockSize} code points below the limit.
+inline constexpr std::array<std::uint8_t, ${table.stage1.length}> kFoldIndex = {
+${Rows(table.stage1, 24)}
+};
+
+// Folding minus code point, for each code point of a block.
+inline constexpr std::array<std::array<std::int32_t, ${blockSize}>, ${table.blocks.length}> kFoldDeltas = {{
+${table.blocks.map((block) => `    {${block.join(', ')}},`).join('\n')}
+}};
+
+// Every C and S entry, by code point.
+inline constexpr std::array<FoldPair, ${pairs.length}> kFoldPairs = {{
+${Rows(pairs.map(([from, to]) => `{0x${Hex(from)}, 0x${Hex(to)}}`), 6)}
+}};
+
+}  // namespace define
+`;
+}
+
+const output = process.argv[2];
+if (!output) Fail('usage: node generate.mjs OUTPUT.hpp');
+const folding = MergeFolding();
+CheckFigures(folding);
+CrossCheckDebian(folding);
+const table = BuildTable(folding);
+writeFileSync(output, Render(folding, table));
