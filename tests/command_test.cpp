@@ -1,1 +1,418 @@
+// The built binary, run as a user would: in a temporary directory holding
+// dictionary.txt, with its standard streams wired by the test.
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kPrompt = "Please enter the word you wish to define:\n\n";
+constexpr std::string_view kNotOpening = "Error! Dictionary file not opening!\nNo definition found\ninvalid argument\n";
+
+struct Result {
+  std::string out;
+  std::string err;
+  int status = 0;
+
+  [[nodiscard]] bool ExitedZero() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+};
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "define-test-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+    fs::permissions(path_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir() { fs::remove_all(path_); }
+
+  [[nodiscard]] const fs::path& path() const { return path_; }
+
+  void Write(const std::string& name, std::string_view bytes) const {
+    std::ofstream file(path_ / name, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+
+ private:
+  fs::path path_;
+};
+
+// Reads fd to its end into text.
+void Drain(int fd, std::string& text) {
+  char block[65536];
+  for (;;) {
+    const ssize_t got = read(fd, block, sizeof block);
+    if (got > 0) {
+      text.append(block, static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      return;
+    }
+  }
+}
+
+// Builds one run of the command: its arguments, its standard input and how
+// its standard output is wired.
+class Command {
+ public:
+  explicit Command(const TempDir& dir) : dir_(dir.path()) {}
+
+  Command& Args(std::vector<std::string> args) {
+    args_ = std::move(args);
+    return *this;
+  }
+  Command& NoArgv() {
+    noArgv_ = true;
+    return *this;
+  }
+  Command& Stdin(std::string typed) {
+    stdin_ = std::move(typed);
+    return *this;
+  }
+  Command& StdinClosed() {
+    stdinClosed_ = true;
+    return *this;
+  }
+  // Runs in the child just before exec, to change what it inherits.
+  Command& Before(std::function<void()> step) {
+    before_ = std::move(step);
+    return *this;
+  }
+  // Replaces the pipe of standard output by this file.
+  Command& StdoutTo(const char* path) {
+    stdoutPath_ = path;
+    return *this;
+  }
+  // Talks to the running child instead of the plain collection of output:
+  // gets the write end of its standard input and the read end of its output.
+  Command& Converse(std::function<void(int in, int out, std::string& got)> talk) {
+    talk_ = std::move(talk);
+    return *this;
+  }
+
+  Result Run() {
+    int in[2];
+    int out[2];
+    int err[2];
+    EXPECT_EQ(pipe2(in, O_CLOEXEC), 0);
+    EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
+    EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
+    std::vector<std::string> argv = {DEFINE_BINARY};
+    argv.insert(argv.end(), args_.begin(), args_.end());
+    std::vector<char*> pointers;
+    if (!noArgv_) {
+      for (std::string& arg : argv) {
+        pointers.push_back(arg.data());
+      }
+    }
+    pointers.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+      StartChild(in[0], out[1], err[1], pointers.data());
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    Result result;
+    std::thread errReader([&] { Drain(err[0], result.err); });
+    if (talk_) {
+      talk_(in[1], out[0], result.out);
+    } else {
+      std::thread feeder([&] {
+        (void)!write(in[1], stdin_.data(), stdin_.size());
+        close(in[1]);
+        in[1] = -1;
+      });
+      Drain(out[0], result.out);
+      feeder.join();
+    }
+    if (in[1] >= 0) {
+      close(in[1]);
+    }
+    close(out[0]);
+    errReader.join();
+    close(err[0]);
+    waitpid(child, &result.status, 0);
+    return result;
+  }
+
+ private:
+  [[noreturn]] void StartChild(int in, int out, int err, char** argv) {
+    if (chdir(dir_.c_str()) != 0) {
+      _exit(127);
+    }
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    if (stdinClosed_) {
+      close(STDIN_FILENO);
+    }
+    if (stdoutPath_ != nullptr) {
+      const int file = open(stdoutPath_, O_WRONLY);
+      dup2(file, STDOUT_FILENO);
+    }
+    if (before_) {
+      before_();
+    }
+    char* noEnvironment[] = {nullptr};
+    execve(DEFINE_BINARY, argv, noEnvironment);
+    _exit(127);
+  }
+
+  fs::path dir_;
+  std::vector<std::string> args_;
+  bool noArgv_ = false;
+  std::string stdin_;
+  bool stdinClosed_ = false;
+  const char* stdoutPath_ = nullptr;
+  std::function<void()> before_;
+  std::function<void(int, int, std::string&)> talk_;
+};
+
+constexpr std::string_view kFruit = "apple a red fruit\nBanana a long fruit\nAPPLE the company\n";
+constexpr std::string_view kApples = "apple a red fruit\nAPPLE the company\n";
+
+class CommandTest : public ::testing::Test {
+ protected:
+  // Runs the command and checks what every run must hold: exit status 0
+  // and nothing on standard error.
+  std::string Output(Command& command) {
+    const Result result = command.Run();
+    EXPECT_TRUE(result.ExitedZero()) << "status " << result.status;
+    EXPECT_EQ(result.err, "");
+    return result.out;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(CommandTest, WordFromTheFirstArgument) {
+  dir_.Write("dictionary.txt", kFruit);
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"apple"}, std::string(kApples)},      {{"APPLE", "banana", "more"}, std::string(kApples)},
+      {{"banana"}, "Banana a long fruit\n"},  {{"pear"}, "No definition found\n"},
+      {{""}, "No definition found\n"},        {{"--help"}, "No definition found\n"},
+      {{"apple a"}, "No definition found\n"},
+  };
+  for (const Case& c : cases) {
+    Command command(dir_);
+    EXPECT_EQ(Output(command.Args(c.args)), c.out) << ::testing::PrintToString(c.args);
+  }
+}
+
+TEST_F(CommandTest, HyphenArgumentIsAWord) {
+  dir_.Write("dictionary.txt", "-v a flag\n--help a plea\n");
+  Command command(dir_);
+  EXPECT_EQ(Output(command.Args({"--HELP"})), "--help a plea\n");
+}
+
+TEST_F(CommandTest, WordFromThePrompt) {
+  dir_.Write("dictionary.txt", kFruit);
+  struct Case {
+    std::string typed;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"apple\n", std::string(kApples)},
+      {"apple", std::string(kApples)},
+      {"apple\nbanana\n", std::string(kApples)},
+      {"apple\r\n", "No definition found\n"},
+      {"", "No definition found\n"},
+      {std::string(5000, 'a') + "\n", "No definition found\n"},
+  };
+  for (const Case& c : cases) {
+    Command command(dir_);
+    EXPECT_EQ(Output(command.Stdin(c.typed)), std::string(kPrompt) + c.after) << ::testing::PrintToString(c.typed);
+  }
+  Command closed(dir_);
+  EXPECT_EQ(Output(closed.StdinClosed()), std::string(kPrompt) + "No definition found\n");
+  Command noArgv(dir_);
+  EXPECT_EQ(Output(noArgv.NoArgv().Stdin("banana\n")), std::string(kPrompt) + "Banana a long fruit\n");
+}
+
+// The word is typed only once the whole prompt has been read, as a person
+// would, so the prompt must be out before the command waits.
+TEST_F(CommandTest, PromptComesBeforeTheRead) {
+  dir_.Write("dictionary.txt", kFruit);
+  Command command(dir_);
+  command.Converse([](int in, int out, std::string& got) {
+    while (got.size() < kPrompt.size()) {
+      char block[64];
+      const ssize_t n = read(out, block, sizeof block);
+      if (n <= 0) {
+        break;
+      }
+      got.append(block, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(got, kPrompt);
+    EXPECT_EQ(write(in, "apple\n", 6), 6);
+    Drain(out, got);
+  });
+  EXPECT_EQ(Output(command), std::string(kPrompt) + std::string(kApples));
+}
+
+TEST_F(CommandTest, NonBlockingStdinIsWaitedOn) {
+  dir_.Write("dictionary.txt", kFruit);
+  Command command(dir_);
+  command.Before([] { fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK); });
+  command.Converse([](int in, int out, std::string& got) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(write(in, "app", 3), 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(write(in, "le\n", 3), 3);
+    Drain(out, got);
+  });
+  EXPECT_EQ(Output(command), std::string(kPrompt) + std::string(kApples));
+}
+
+TEST_F(CommandTest, NoPromptAndNoDictionaryStillReadsTheWord) {
+  Command command(dir_);
+  EXPECT_EQ(Output(command.Stdin("apple\n")), std::string(kPrompt) + std::string(kNotOpening));
+}
+
+TEST_F(CommandTest, DictionaryThatCannotBeRead) {
+  Command missing(dir_);
+  EXPECT_EQ(Output(missing.Args({"apple"})), kNotOpening);
+
+  fs::create_symlink("nowhere.txt", dir_.path() / "dictionary.txt");
+  Command dangling(dir_);
+  EXPECT_EQ(Output(dangling.Args({"apple"})), kNotOpening);
+  fs::remove(dir_.path() / "dictionary.txt");
+
+  fs::create_directory(dir_.path() / "dictionary.txt");
+  Command directory(dir_);
+  EXPECT_EQ(Output(directory.Args({"apple"})), "No definition found\nread dictionary.txt: is a directory\n");
+}
+
+TEST_F(CommandTest, DictionaryWithoutReadPermission) {
+  dir_.Write("dictionary.txt", kFruit);
+  fs::permissions(dir_.path() / "dictionary.txt", fs::perms::none);
+  Command command(dir_);
+  if (geteuid() == 0) {
+    // Root reads any file, so the run drops to an ordinary user first.
+    command.Before([] {
+      if (setgid(65534) != 0 || setuid(65534) != 0) {
+        _exit(126);
+      }
+    });
+  }
+  const Result result = command.Args({"apple"}).Run();
+  if (WIFEXITED(result.status) && WEXITSTATUS(result.status) == 126) {
+    GTEST_SKIP() << "cannot drop privileges to test a file that may not be read";
+  }
+  EXPECT_TRUE(result.ExitedZero());
+  EXPECT_EQ(result.out, kNotOpening);
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(CommandTest, DictionaryFormatEndToEnd) {
+  dir_.Write("dictionary.txt", std::string("\xEF\xBB\xBF") + "apple bom\r\napple\tx\napple\r\n" +
+                                   std::string(65535, 'a') +
+                                   "\nStra\xC3\x9F"
+                                   "e y\napple  z\r");
+  Command apple(dir_);
+  EXPECT_EQ(Output(apple.Args({"APPLE"})), "apple\napple  z\n");
+  Command sharp(dir_);
+  EXPECT_EQ(Output(sharp.Args({"STRA\xE1\xBA\x9E"
+                               "E"})),
+            "Stra\xC3\x9F"
+            "e y\n");
+
+  dir_.Write("dictionary.txt", "apple 1\n" + std::string(65536, 'a') + "\napple 2\n");
+  Command tooLong(dir_);
+  EXPECT_EQ(Output(tooLong.Args({"apple"})), "apple 1\nlinereader: token too long\n");
+}
+
+TEST_F(CommandTest, BrokenPipeEndsBySigpipeEvenWhenIgnoredAndBlocked) {
+  dir_.Write("dictionary.txt", kFruit);
+  for (const bool argument : {true, false}) {
+    Command command(dir_);
+    command.Before([] {
+      signal(SIGPIPE, SIG_IGN);
+      sigset_t pipe;
+      sigemptyset(&pipe);
+      sigaddset(&pipe, SIGPIPE);
+      sigprocmask(SIG_BLOCK, &pipe, nullptr);
+    });
+    command.Converse([](int in, int out, std::string&) {
+      close(out);
+      close(in);
+    });
+    if (argument) {
+      command.Args({"apple"});
+    }
+    const Result result = command.Run();
+    EXPECT_TRUE(WIFSIGNALED(result.status) && WTERMSIG(result.status) == SIGPIPE) << "status " << result.status;
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST_F(CommandTest, FullStdoutIsNotReported) {
+  dir_.Write("dictionary.txt", kFruit);
+  Command command(dir_);
+  EXPECT_EQ(Output(command.Args({"apple"}).StdoutTo("/dev/full")), "");
+  Command prompted(dir_);
+  EXPECT_EQ(Output(prompted.Stdin("apple\n").StdoutTo("/dev/full")), "");
+}
+
+TEST_F(CommandTest, ClosedStdoutIsNotReported) {
+  dir_.Write("dictionary.txt", kFruit);
+  Command command(dir_);
+  command.Before([] { close(STDOUT_FILENO); });
+  EXPECT_EQ(Output(command.Args({"apple"})), "");
+}
+
+// Megabytes of matches into a non-blocking pipe that is read slowly: every
+// byte arrives, in order, with nothing lost to EAGAIN.
+TEST_F(CommandTest, NonBlockingStdoutReadSlowly) {
+  std::string dictionary;
+  std::string expected;
+  for (int i = 0; i < 150000; ++i) {
+    const std::string line = (i % 2 == 0 ? "apple " : "APPLE ") + std::to_string(i) + " of a long run of lines";
+    dictionary += line + (i % 3 == 0 ? "\r\n" : "\n") + "pear x\n";
+    expected += line + "\n";
+  }
+  dir_.Write("dictionary.txt", dictionary);
+  Command command(dir_);
+  command.Before([] { fcntl(STDOUT_FILENO, F_SETFL, fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK); });
+  command.Converse([](int in, int out, std::string& got) {
+    close(in);
+    char block[8192];
+    for (int reads = 0;; ++reads) {
+      if (reads % 16 == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      const ssize_t n = read(out, block, sizeof block);
+      if (n <= 0) {
+        return;
+      }
+      got.append(block, static_cast<std::size_t>(n));
+    }
+  });
+  const std::string got = Output(command.Args({"apple"}));
+  EXPECT_EQ(got.size(), expected.size());
+  EXPECT_TRUE(got == expected);
+}
+
+}  // namespace
