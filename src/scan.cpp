@@ -3,14 +3,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 #include "compare.hpp"
 #include "line_reader.hpp"
+#include "line_starts.hpp"
 
 namespace define {
 namespace {
@@ -23,18 +26,23 @@ std::string_view Headword(std::string_view definition) noexcept {
   return space == nullptr ? definition : definition.substr(0, static_cast<std::size_t>(space - definition.data()));
 }
 
-// Prints the matching lines of a run; true when one matched.
-bool ExamineLines(std::string_view lines, std::string_view userword, LineSink& out) noexcept {
-  bool itis = false;
-  while (!lines.empty()) {
-    const std::string_view definition = TakeLine(lines);
-    const bool ifso = CompareStrings(Headword(definition), userword);
-    if (ifso) {
-      out.Line(definition);
-      itis = true;
-    }
+// The headword of the line that starts `rest`, if it ends within `bound`
+// bytes; a longer one cannot match the word.
+std::optional<std::string_view> BoundedHeadword(std::string_view rest, std::size_t bound) noexcept {
+  const std::size_t reach = std::min(rest.size(), bound);
+  std::size_t stop = 0;
+  while (stop < reach && rest[stop] != ' ' && rest[stop] != '\n') {
+    ++stop;
   }
-  return itis;
+  if (stop == reach && reach < rest.size()) {
+    return std::nullopt;
+  }
+  std::string_view headword = rest.substr(0, stop);
+  const bool wholeLine = stop == rest.size() || rest[stop] == '\n';
+  if (wholeLine && !headword.empty() && headword.back() == '\r') {
+    headword.remove_suffix(1);
+  }
+  return headword;
 }
 
 int OpenDictionary() noexcept {
@@ -47,6 +55,36 @@ int OpenDictionary() noexcept {
 }
 
 }  // namespace
+
+bool ExamineEveryLine(std::string_view lines, std::string_view userword, LineSink& out) noexcept {
+  bool itis = false;
+  while (!lines.empty()) {
+    const std::string_view definition = TakeLine(lines);
+    const bool ifso = CompareStrings(Headword(definition), userword);
+    if (ifso) {
+      out.Line(definition);
+      itis = true;
+    }
+  }
+  return itis;
+}
+
+bool ExamineCandidateLines(std::string_view lines, std::string_view userword, const LeadBytes& lead,
+                           LineSink& out) noexcept {
+  // A headword of n characters has at most 4n bytes, and one more for the
+  // carriage return before its newline.
+  const std::size_t bound = 4 * userword.size() + 2;
+  bool itis = false;
+  for (std::size_t at = NextCandidate(lines, 0, lead); at != kNoCandidate; at = NextCandidate(lines, at + 1, lead)) {
+    std::string_view rest = lines.substr(at);
+    const std::optional<std::string_view> headword = BoundedHeadword(rest, bound);
+    if (headword && CompareStrings(*headword, userword)) {
+      out.Line(TakeLine(rest));
+      itis = true;
+    }
+  }
+  return itis;
+}
 
 std::string ReadFailureLine(int err) {
   std::string line = "read dictionary.txt: ";
@@ -68,9 +106,10 @@ std::string ReadFailureLine(int err) {
 
 void ScanLines(std::string_view userword, ByteSource& file, LineSink& out) {
   LineReader reader(file);
+  const LeadBytes lead = LeadBytesOf(userword);
   bool itis = false;
   for (std::string_view lines = reader.NextLines(); !lines.empty(); lines = reader.NextLines()) {
-    itis = ExamineLines(lines, userword, out) || itis;
+    itis = ExamineCandidateLines(lines, userword, lead, out) || itis;
   }
   if (!itis) {
     out.Line(kNoDefinition);

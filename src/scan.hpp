@@ -4,9 +4,18 @@
 #include <string_view>
 
 #include "byte_source.hpp"
+#include "lead_bytes.hpp"
 #include "output.hpp"
 
 namespace define {
+
+// Print the lines of `lines` (a run from the line reader) whose headword
+// matches userword; true when one did. The first examines every line; the
+// second, which the lookup uses, only those that begin with a lead byte of
+// the word, and must print the same.
+bool ExamineEveryLine(std::string_view lines, std::string_view userword, LineSink& out) noexcept;
+bool ExamineCandidateLines(std::string_view lines, std::string_view userword, const LeadBytes& lead,
+                           LineSink& out) noexcept;
 
 // The line that reports the failure with error number err on reading
 // dictionary.txt: the system's description, first letter in lower case.

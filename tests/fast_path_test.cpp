@@ -1,0 +1,133 @@
+// The lookup examines only lines that begin with a lead byte of the word;
+// it must print exactly what examining every line prints.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "case_data.hpp"
+#include "collecting_sink.hpp"
+#include "lead_bytes.hpp"
+#include "line_starts.hpp"
+#include "scan.hpp"
+#include "test_text.hpp"
+
+namespace define {
+namespace {
+
+using testing::CollectingSink;
+using testing::Utf8;
+
+void ExpectSamePrinted(std::string_view lines, std::string_view userword) {
+  CollectingSink plain;
+  CollectingSink fast;
+  const bool plainMatched = ExamineEveryLine(lines, userword, plain);
+  const bool fastMatched = ExamineCandidateLines(lines, userword, LeadBytesOf(userword), fast);
+  ASSERT_EQ(fast.lines, plain.lines) << "word " << ::testing::PrintToString(std::string(userword)) << " in "
+                                     << ::testing::PrintToString(std::string(lines));
+  ASSERT_EQ(fastMatched, plainMatched);
+}
+
+void ExpectSameCandidates(std::string_view lines, const LeadBytes& lead) {
+  for (std::size_t from = 0; from <= lines.size(); ++from) {
+    ASSERT_EQ(NextCandidate(lines, from, lead), NextCandidatePortable(lines, from, lead))
+        << "from " << from << " in " << ::testing::PrintToString(std::string(lines));
+  }
+}
+
+// Pieces chosen to meet every rule: the separators, both cases, class
+// members whose first byte differs from their partners', broken and cut
+// sequences, U+FFFD encoded and NUL.
+const std::vector<std::string>& Pieces() {
+  static const std::vector<std::string> pieces = {
+      " ",
+      "\n",
+      "\r",
+      "\r\n",
+      "a",
+      "A",
+      "k",
+      "K",
+      "s",
+      "S",
+      "\xE2\x84\xAA",
+      "\xC5\xBF",
+      "\xC3\x9F",
+      "\xE1\xBA\x9E",
+      "\xCF\x82",
+      "\xCE\xA3",
+      "\x80",
+      "\xFF",
+      "\xE2\x84",
+      "\xEF\xBF\xBD",
+      std::string(1, '\0'),
+      "\t",
+      "b",
+  };
+  return pieces;
+}
+
+std::string RandomText(std::mt19937& random, int maxPieces) {
+  const auto& pieces = Pieces();
+  std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+  std::string text;
+  const int count = std::uniform_int_distribution<int>(0, maxPieces)(random);
+  for (int i = 0; i < count; ++i) {
+    text += pieces[pick(random)];
+  }
+  return text;
+}
+
+TEST(FastPath, PrintsWhatThePlainPathPrintsOnRandomRuns) {
+  std::mt19937 random(4096);
+  for (int round = 0; round < 20000; ++round) {
+    std::string lines = RandomText(random, 60);
+    if (round % 2 == 0) {
+      lines += '\n';  // a run of whole lines; otherwise it ends with a last line
+    }
+    std::string userword = RandomText(random, 3);
+    userword.erase(std::remove(userword.begin(), userword.end(), '\n'), userword.end());
+    ExpectSamePrinted(lines, userword);
+    ExpectSameCandidates(lines, LeadBytesOf(userword));
+  }
+}
+
+// Runs long enough for the vector loop, with candidates at every offset of
+// a block and just before and after its edges.
+TEST(FastPath, CandidatesAtEveryBlockOffset) {
+  for (const std::string& word : {std::string("apple"), std::string(), std::string("\xFF"), std::string("k")}) {
+    const LeadBytes lead = LeadBytesOf(word);
+    for (std::size_t offset = 0; offset < 40; ++offset) {
+      const std::string lines = std::string(offset, 'x') + "\n" + word + " y\nz\n\n \r\n" + std::string(offset, 'q') +
+                                "\n\xE2\x84\xAA" + "\n" + word;
+      ExpectSameCandidates(lines, lead);
+      ExpectSamePrinted(lines, word);
+    }
+  }
+}
+
+TEST(FastPath, EveryClassMemberIsALeadOfEveryOther) {
+  std::map<char32_t, std::vector<char32_t>> classes;
+  for (const FoldPair& pair : kFoldPairs) {
+    classes[pair.to].push_back(pair.from);
+  }
+  for (auto& [fold, members] : classes) {
+    members.push_back(fold);
+    std::string lines;
+    for (const char32_t member : members) {
+      lines += "\n" + Utf8(member) + " entry\n";
+    }
+    for (const char32_t member : members) {
+      CollectingSink out;
+      ExamineCandidateLines(lines, Utf8(member), LeadBytesOf(Utf8(member)), out);
+      ASSERT_EQ(out.lines.size(), members.size()) << std::hex << static_cast<unsigned>(member);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace define
