@@ -33,16 +33,6 @@ constexpr bool SecondByteFits(unsigned char lead, unsigned char byte) noexcept {
   }
 }
 
-// Two ASCII characters match when equal or when they are the capital and
-// small form of one letter, which differ only in bit 0x20.
-constexpr bool AsciiMatch(unsigned char x, unsigned char y) noexcept {
-  if (x == y) {
-    return true;
-  }
-  const unsigned lower = x | 0x20U;
-  return lower == (y | 0x20U) && lower >= 'a' && lower <= 'z';
-}
-
 }  // namespace
 
 DecodedChar DecodeChar(std::string_view text) noexcept {

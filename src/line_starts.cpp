@@ -2,113 +2,76 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
+#include "line_walk.hpp"
+
+#if defined(__x86_64__)
 #include <emmintrin.h>
 #endif
 
 namespace define {
+
+#if defined(__x86_64__)
+// In line_starts_avx2.cpp, which is built for AVX2.
+std::size_t FindCandidatesAvx2(std::string_view lines, std::size_t from, const LeadBytes& lead,
+                               std::span<std::size_t> found) noexcept;
+#endif
+
 namespace {
 
-bool IsCandidate(std::string_view lines, std::size_t at, const LeadBytes& lead) noexcept {
-  return (at == 0 || lines[at - 1] == '\n') && lead.Has(static_cast<unsigned char>(lines[at]));
-}
-
-}  // namespace
-
-std::size_t NextCandidatePortable(std::string_view lines, std::size_t from, const LeadBytes& lead) noexcept {
+std::size_t FindCandidatesPortable(std::string_view lines, std::size_t from, const LeadBytes& lead,
+                                   std::span<std::size_t> found) noexcept {
+  std::size_t count = 0;
   std::size_t at = from;
-  while (at < lines.size()) {
+  while (at < lines.size() && count < found.size()) {
     if (IsCandidate(lines, at, lead)) {
-      return at;
+      found[count++] = at;
     }
     const void* newline = std::memchr(lines.data() + at, '\n', lines.size() - at);
     if (newline == nullptr) {
-      return kNoCandidate;
+      break;
     }
     at = static_cast<std::size_t>(static_cast<const char*>(newline) - lines.data()) + 1;
   }
-  return kNoCandidate;
+  return count;
 }
 
-#if defined(__SSE2__)
-
-namespace {
-
-// 16 positions at a time: a bit for each byte that follows a newline and is
-// a lead byte. The lead bytes are compared as a fixed four, the unused ones
-// repeating the first, so the loop has no inner loop.
-class Finder {
- public:
-  explicit Finder(const LeadBytes& lead) noexcept
-      : newline_(_mm_set1_epi8('\n')),
-        high_(_mm_set1_epi8(lead.anyHigh ? static_cast<char>(0x80) : 0)),
-        a_(Splat(lead, 0)),
-        b_(Splat(lead, 1)),
-        c_(Splat(lead, 2)),
-        d_(Splat(lead, 3)) {}
-
-  [[nodiscard]] unsigned Hits(const char* at) const noexcept {
-    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1));
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i starts = _mm_cmpeq_epi8(before, newline_);
-    const __m128i leads = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, a_), _mm_cmpeq_epi8(bytes, b_)),
-                                       _mm_or_si128(_mm_cmpeq_epi8(bytes, c_), _mm_cmpeq_epi8(bytes, d_)));
-    const __m128i hits = _mm_and_si128(starts, _mm_or_si128(leads, _mm_and_si128(bytes, high_)));
-    return static_cast<unsigned>(_mm_movemask_epi8(hits));
-  }
-
- private:
-  static __m128i Splat(const LeadBytes& lead, std::size_t i) noexcept {
-    if (lead.count == 0) {
-      return _mm_set1_epi8(static_cast<char>(0x80));  // already among the high bytes
-    }
-    return _mm_set1_epi8(static_cast<char>(lead.few[i < lead.count ? i : 0]));
-  }
-
-  __m128i newline_;
-  __m128i high_;
-  __m128i a_;
-  __m128i b_;
-  __m128i c_;
-  __m128i d_;
+#if defined(__x86_64__)
+struct Sse2 {
+  using V = __m128i;
+  static constexpr std::size_t kWidth = 16;
+  static V Load(const char* at) noexcept { return _mm_loadu_si128(reinterpret_cast<const V*>(at)); }
+  static V Splat(unsigned char byte) noexcept { return _mm_set1_epi8(static_cast<char>(byte)); }
+  static V Eq(V a, V b) noexcept { return _mm_cmpeq_epi8(a, b); }
+  static V Or(V a, V b) noexcept { return _mm_or_si128(a, b); }
+  static V And(V a, V b) noexcept { return _mm_and_si128(a, b); }
+  static bool Any(V a) noexcept { return _mm_movemask_epi8(a) != 0; }
+  static std::uint32_t Mask(V a) noexcept { return static_cast<std::uint32_t>(_mm_movemask_epi8(a)); }
 };
+#endif
 
 }  // namespace
 
-std::size_t NextCandidate(std::string_view lines, std::size_t from, const LeadBytes& lead) noexcept {
-  if (lead.count > lead.few.size() || (lead.count == 0 && !lead.anyHigh)) {
-    return NextCandidatePortable(lines, from, lead);
-  }
-  std::size_t at = from;
-  if (at == 0) {
-    if (!lines.empty() && IsCandidate(lines, 0, lead)) {
-      return 0;
-    }
-    at = 1;  // from here on every position has a byte before it
-  }
-  const Finder finder(lead);
-  constexpr std::size_t kWidth = 16;
-  // Invariant: no position in [from, at) is a candidate.
-  for (; at + kWidth <= lines.size(); at += kWidth) {
-    const unsigned hits = finder.Hits(lines.data() + at);
-    if (hits != 0) {
-      return at + static_cast<std::size_t>(__builtin_ctz(hits));
-    }
-  }
-  for (; at < lines.size(); ++at) {
-    if (IsCandidate(lines, at, lead)) {
-      return at;
-    }
-  }
-  return kNoCandidate;
-}
-
+StartPath FastestStartPath() noexcept {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0 ? StartPath::kAvx2 : StartPath::kSse2;
 #else
-
-std::size_t NextCandidate(std::string_view lines, std::size_t from, const LeadBytes& lead) noexcept {
-  return NextCandidatePortable(lines, from, lead);
+  return StartPath::kPortable;
+#endif
 }
 
+std::size_t FindCandidates(std::string_view lines, std::size_t from, const LeadBytes& lead, StartPath path,
+                           std::span<std::size_t> found) noexcept {
+  switch (path) {
+#if defined(__x86_64__)
+    case StartPath::kAvx2:
+      return FindCandidatesAvx2(lines, from, lead, found);
+    case StartPath::kSse2:
+      return WalkFor<Sse2>(lines, from, lead, found);
 #endif
+    default:
+      return FindCandidatesPortable(lines, from, lead, found);
+  }
+}
 
 }  // namespace define

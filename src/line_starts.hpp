@@ -1,20 +1,25 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "lead_bytes.hpp"
 
 namespace define {
 
-inline constexpr std::size_t kNoCandidate = std::string_view::npos;
+// How line starts are found: a line at a time with memchr, or by vector
+// compares of many bytes at a time. All give the same answers.
+enum class StartPath : unsigned char { kPortable, kSse2, kAvx2 };
 
-// The first position at or after `from` that begins a line of `lines` (it is
-// 0 or follows a newline, and is inside `lines`) with one of the lead bytes;
-// kNoCandidate when there is none.
-std::size_t NextCandidate(std::string_view lines, std::size_t from, const LeadBytes& lead) noexcept;
+// The fastest path that this processor runs.
+StartPath FastestStartPath() noexcept;
 
-// The same, a line at a time with memchr; what the vector path must agree with.
-std::size_t NextCandidatePortable(std::string_view lines, std::size_t from, const LeadBytes& lead) noexcept;
+// Writes to `found`, in order, the candidates at or after `from`: the
+// positions inside `lines` that begin a line (0, or just after a newline)
+// which fits the word's lead patterns. Returns how many it wrote; when that fills `found`
+// (which must not be empty), more may follow the last.
+std::size_t FindCandidates(std::string_view lines, std::size_t from, const LeadBytes& lead, StartPath path,
+                           std::span<std::size_t> found) noexcept;
 
 }  // namespace define

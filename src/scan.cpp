@@ -26,6 +26,25 @@ std::string_view Headword(std::string_view definition) noexcept {
   return space == nullptr ? definition : definition.substr(0, static_cast<std::size_t>(space - definition.data()));
 }
 
+// False when the line that starts `rest` cannot match the word by its
+// leading ASCII alone: while both have an ASCII byte, a pair that differs
+// beyond case is a mismatch, and so is a space, newline or carriage return
+// that ends the headword before the word has ended.
+bool AsciiPrefixMayMatch(std::string_view rest, std::string_view userword) noexcept {
+  const std::size_t reach = std::min(rest.size(), userword.size());
+  for (std::size_t i = 0; i < reach; ++i) {
+    const auto x = static_cast<unsigned char>(rest[i]);
+    const auto y = static_cast<unsigned char>(userword[i]);
+    if ((x | y) >= 0x80) {
+      return true;
+    }
+    if (!AsciiMatch(x, y)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The headword of the line that starts `rest`, if it ends within `bound`
 // bytes; a longer one cannot match the word.
 std::optional<std::string_view> BoundedHeadword(std::string_view rest, std::size_t bound) noexcept {
@@ -54,6 +73,21 @@ int OpenDictionary() noexcept {
   }
 }
 
+// Prints the line that begins `rest` if its headword matches; the cheap
+// tests that reject most candidates come first.
+bool ExamineCandidate(std::string_view rest, std::string_view userword, const LeadBytes& lead, std::size_t bound,
+                      LineSink& out) noexcept {
+  if (!AsciiPrefixMayMatch(rest, userword) || !lead.MayBegin(rest)) {
+    return false;
+  }
+  const std::optional<std::string_view> headword = BoundedHeadword(rest, bound);
+  if (!headword || !CompareStrings(*headword, userword)) {
+    return false;
+  }
+  out.Line(TakeLine(rest));
+  return true;
+}
+
 }  // namespace
 
 bool ExamineEveryLine(std::string_view lines, std::string_view userword, LineSink& out) noexcept {
@@ -69,21 +103,24 @@ bool ExamineEveryLine(std::string_view lines, std::string_view userword, LineSin
   return itis;
 }
 
-bool ExamineCandidateLines(std::string_view lines, std::string_view userword, const LeadBytes& lead,
+bool ExamineCandidateLines(std::string_view lines, std::string_view userword, const LeadBytes& lead, StartPath path,
                            LineSink& out) noexcept {
   // A headword of n characters has at most 4n bytes, and one more for the
   // carriage return before its newline.
   const std::size_t bound = 4 * userword.size() + 2;
   bool itis = false;
-  for (std::size_t at = NextCandidate(lines, 0, lead); at != kNoCandidate; at = NextCandidate(lines, at + 1, lead)) {
-    std::string_view rest = lines.substr(at);
-    const std::optional<std::string_view> headword = BoundedHeadword(rest, bound);
-    if (headword && CompareStrings(*headword, userword)) {
-      out.Line(TakeLine(rest));
-      itis = true;
+  std::array<std::size_t, 64> found;  // NOLINT(cppcoreguidelines-pro-type-member-init): written before read
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t count = FindCandidates(lines, from, lead, path, found);
+    for (const std::size_t at : std::span(found).first(count)) {
+      itis = ExamineCandidate(lines.substr(at), userword, lead, bound, out) || itis;
     }
+    if (count < found.size()) {
+      return itis;
+    }
+    from = found.back() + 1;
   }
-  return itis;
 }
 
 std::string ReadFailureLine(int err) {
@@ -106,10 +143,11 @@ std::string ReadFailureLine(int err) {
 
 void ScanLines(std::string_view userword, ByteSource& file, LineSink& out) {
   LineReader reader(file);
-  const LeadBytes lead = LeadBytesOf(userword);
+  const LeadBytes lead(userword);
+  const StartPath path = FastestStartPath();
   bool itis = false;
   for (std::string_view lines = reader.NextLines(); !lines.empty(); lines = reader.NextLines()) {
-    itis = ExamineCandidateLines(lines, userword, lead, out) || itis;
+    itis = ExamineCandidateLines(lines, userword, lead, path, out) || itis;
   }
   if (!itis) {
     out.Line(kNoDefinition);

@@ -5,16 +5,17 @@
 
 #include "byte_source.hpp"
 #include "lead_bytes.hpp"
+#include "line_starts.hpp"
 #include "output.hpp"
 
 namespace define {
 
 // Print the lines of `lines` (a run from the line reader) whose headword
 // matches userword; true when one did. The first examines every line; the
-// second, which the lookup uses, only those that begin with a lead byte of
-// the word, and must print the same.
+// second, which the lookup uses, only those whose start can begin a match,
+// found along `path`, and must print the same.
 bool ExamineEveryLine(std::string_view lines, std::string_view userword, LineSink& out) noexcept;
-bool ExamineCandidateLines(std::string_view lines, std::string_view userword, const LeadBytes& lead,
+bool ExamineCandidateLines(std::string_view lines, std::string_view userword, const LeadBytes& lead, StartPath path,
                            LineSink& out) noexcept;
 
 // The line that reports the failure with error number err on reading

@@ -22,20 +22,64 @@ namespace {
 using testing::CollectingSink;
 using testing::Utf8;
 
+// The paths this processor can run.
+std::vector<StartPath> Paths() {
+  std::vector<StartPath> paths = {StartPath::kPortable};
+#if defined(__x86_64__)
+  paths.push_back(StartPath::kSse2);
+  if (FastestStartPath() == StartPath::kAvx2) {
+    paths.push_back(StartPath::kAvx2);
+  }
+#endif
+  return paths;
+}
+
 void ExpectSamePrinted(std::string_view lines, std::string_view userword) {
   CollectingSink plain;
-  CollectingSink fast;
   const bool plainMatched = ExamineEveryLine(lines, userword, plain);
-  const bool fastMatched = ExamineCandidateLines(lines, userword, LeadBytesOf(userword), fast);
-  ASSERT_EQ(fast.lines, plain.lines) << "word " << ::testing::PrintToString(std::string(userword)) << " in "
-                                     << ::testing::PrintToString(std::string(lines));
-  ASSERT_EQ(fastMatched, plainMatched);
+  for (const StartPath path : Paths()) {
+    CollectingSink fast;
+    const bool fastMatched = ExamineCandidateLines(lines, userword, LeadBytes(userword), path, fast);
+    ASSERT_EQ(fast.lines, plain.lines) << "word " << ::testing::PrintToString(std::string(userword)) << " in "
+                                       << ::testing::PrintToString(std::string(lines)) << ", path "
+                                       << static_cast<int>(path);
+    ASSERT_EQ(fastMatched, plainMatched);
+  }
+}
+
+// Every candidate, by the definition: a line start that fits the patterns.
+std::vector<std::size_t> PlainCandidates(std::string_view lines, const LeadBytes& lead) {
+  std::vector<std::size_t> starts;
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    if ((at == 0 || lines[at - 1] == '\n') && lead.Fits(lines.substr(at))) {
+      starts.push_back(at);
+    }
+  }
+  return starts;
+}
+
+// Gathers the candidates in batches of `batch`, resuming after each full one.
+std::vector<std::size_t> Candidates(std::string_view lines, const LeadBytes& lead, StartPath path, std::size_t batch) {
+  std::vector<std::size_t> starts;
+  std::vector<std::size_t> found(batch);
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t count = FindCandidates(lines, from, lead, path, found);
+    starts.insert(starts.end(), found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count));
+    if (count < batch) {
+      return starts;
+    }
+    from = found.back() + 1;
+  }
 }
 
 void ExpectSameCandidates(std::string_view lines, const LeadBytes& lead) {
-  for (std::size_t from = 0; from <= lines.size(); ++from) {
-    ASSERT_EQ(NextCandidate(lines, from, lead), NextCandidatePortable(lines, from, lead))
-        << "from " << from << " in " << ::testing::PrintToString(std::string(lines));
+  const std::vector<std::size_t> expected = PlainCandidates(lines, lead);
+  for (const StartPath path : Paths()) {
+    for (const std::size_t batch : {std::size_t{1}, std::size_t{3}, std::size_t{64}}) {
+      ASSERT_EQ(Candidates(lines, lead, path, batch), expected)
+          << ::testing::PrintToString(std::string(lines)) << ", path " << static_cast<int>(path) << ", batch " << batch;
+    }
   }
 }
 
@@ -92,7 +136,7 @@ TEST(FastPath, PrintsWhatThePlainPathPrintsOnRandomRuns) {
     std::string userword = RandomText(random, 3);
     userword.erase(std::remove(userword.begin(), userword.end(), '\n'), userword.end());
     ExpectSamePrinted(lines, userword);
-    ExpectSameCandidates(lines, LeadBytesOf(userword));
+    ExpectSameCandidates(lines, LeadBytes(userword));
   }
 }
 
@@ -100,8 +144,8 @@ TEST(FastPath, PrintsWhatThePlainPathPrintsOnRandomRuns) {
 // a block and just before and after its edges.
 TEST(FastPath, CandidatesAtEveryBlockOffset) {
   for (const std::string& word : {std::string("apple"), std::string(), std::string("\xFF"), std::string("k")}) {
-    const LeadBytes lead = LeadBytesOf(word);
-    for (std::size_t offset = 0; offset < 40; ++offset) {
+    const LeadBytes lead(word);
+    for (std::size_t offset = 0; offset < 300; offset += 7) {
       const std::string lines = std::string(offset, 'x') + "\n" + word + " y\nz\n\n \r\n" + std::string(offset, 'q') +
                                 "\n\xE2\x84\xAA" + "\n" + word;
       ExpectSameCandidates(lines, lead);
@@ -122,9 +166,11 @@ TEST(FastPath, EveryClassMemberIsALeadOfEveryOther) {
       lines += "\n" + Utf8(member) + " entry\n";
     }
     for (const char32_t member : members) {
-      CollectingSink out;
-      ExamineCandidateLines(lines, Utf8(member), LeadBytesOf(Utf8(member)), out);
-      ASSERT_EQ(out.lines.size(), members.size()) << std::hex << static_cast<unsigned>(member);
+      for (const StartPath path : Paths()) {
+        CollectingSink out;
+        ExamineCandidateLines(lines, Utf8(member), LeadBytes(Utf8(member)), path, out);
+        ASSERT_EQ(out.lines.size(), members.size()) << std::hex << static_cast<unsigned>(member);
+      }
     }
   }
 }

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Times define against cat, rg -i and grep -i on the benchmark dictionaries,
+# and prints a table of medians, ratios to cat, peak memory and, on the 5 MB
+# dictionary, instructions per byte under callgrind.
+#
+#   bench/run.sh [--quick]
+#
+# --quick leaves out the 1 GiB dictionary and the 5 GiB FIFO and makes fewer
+# runs; it finishes in about a minute once the corpora exist.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+quick=false
+[[ ${1:-} == --quick ]] && quick=true
+
+need=()
+for tool in bc:bc hyperfine:hyperfine rg:ripgrep valgrind:valgrind /usr/bin/time:time node:nodejs; do
+  command -v "${tool%%:*}" >/dev/null || need+=("${tool#*:}")
+done
+[[ -f /usr/share/wordnet/data.noun ]] || need+=(wordnet-base)
+if ((${#need[@]})); then
+  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
+fi
+
+cmake --workflow --preset release >/dev/null
+define=$root/build/release/define
+work=$root/build/bench
+corpora=$root/bench/corpora
+mkdir -p "$work"
+printf 'int main() { return 0; }\n' >"$work/trivial.cpp"
+c++ -O2 -o "$work/trivial" "$work/trivial.cpp"
+
+stamp=$corpora/.complete$($quick && echo -quick)
+if [[ ! -f $stamp && ! -f $corpora/.complete ]]; then
+  node tools/wordnet/convert.mjs "$work/wordnet.txt" 2>/dev/null
+  node bench/corpora.mjs "$corpora" "$work/wordnet.txt" $($quick && echo --quick)
+  touch "$stamp"
+fi
+
+runs=(--warmup 3 --min-runs 15)
+$quick && runs=(--warmup 1 --min-runs 5 --max-runs 8)
+
+# Median seconds of each command of a hyperfine JSON export.
+medians() {
+  node -e 'for (const r of JSON.parse(require("fs").readFileSync(process.argv[1])).results) console.log(r.median)' "$1"
+}
+
+peak_kib() { (cd "$1" && /usr/bin/time -f %M "$define" "$2" 2>&1 >/dev/null | tail -n 1); }
+
+row() {
+  local name=$1 word=$2 dir=$corpora/$1
+  [[ -f $dir/dictionary.txt ]] || return 0
+  local json=$work/$name-$word.json
+  # cat's output is thrown away, as in `cat dictionary.txt >/dev/null`; the
+  # others write to a pipe, as a lookup whose output is read does.
+  (cd "$dir" && hyperfine -N "${runs[@]}" --export-json "$json.cat" "cat dictionary.txt" >/dev/null)
+  (cd "$dir" && hyperfine -N -i "${runs[@]}" --output=pipe --export-json "$json" \
+    "$define $word" "rg -i '^$word( |\$)' dictionary.txt" \
+    "env LC_ALL=C.UTF-8 grep -i -E '^$word( |\$)' dictionary.txt" >/dev/null)
+  mapfile -t m < <(medians "$json.cat"; medians "$json")
+  local size
+  size=$(stat -c %s "$dir/dictionary.txt")
+  printf '| %s (%s MB) | %s | %.1f | %.1f | %.1f | %.1f | %.2f | %.2f | %.2f | %s |\n' "$name" "$((size / 1000000))" \
+    "$word" "$(bc -l <<<"${m[0]} * 1000")" "$(bc -l <<<"${m[1]} * 1000")" "$(bc -l <<<"${m[2]} * 1000")" \
+    "$(bc -l <<<"${m[3]} * 1000")" "$(bc -l <<<"${m[1]} / ${m[0]}")" "$(bc -l <<<"${m[2]} / ${m[0]}")" \
+    "$(bc -l <<<"${m[3]} / ${m[0]}")" "$(peak_kib "$dir" "$word")"
+}
+
+echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs), $(uname -r)"
+echo
+echo '| dictionary | word | cat ms | define ms | rg -i ms | grep -i ms | define/cat | rg/cat | grep/cat | define peak KiB |'
+echo '|---|---|---|---|---|---|---|---|---|---|'
+row 1gb apple
+row 1gb zyzzyvax
+row 64mb apple
+row 64mb zyzzyvax
+row english apple
+row 5mb apple
+row 5mb zyzzyvax
+row cyrillic привет
+row long long7
+row empty apple
+
+json=$work/startup.json
+(cd "$corpora/empty" && hyperfine -N "${runs[@]}" --export-json "$json" "$work/trivial" "$define apple" >/dev/null)
+mapfile -t m < <(medians "$json")
+printf '\nStart-up, empty dictionary: define %.2f ms, trivial C++ program %.2f ms, ratio %.2f\n' \
+  "$(bc -l <<<"${m[1]} * 1000")" "$(bc -l <<<"${m[0]} * 1000")" "$(bc -l <<<"${m[1]} / ${m[0]}")"
+
+size=$(stat -c %s "$corpora/5mb/dictionary.txt")
+for word in apple zyzzyvax; do
+  count=$(cd "$corpora/5mb" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "$define" "$word" 2>&1 >/dev/null |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
+  printf 'Instructions on the 5 MB dictionary, %s: %s, %.3f a byte\n' "$word" "$count" "$(bc -l <<<"$count / $size")"
+done
+
+if ! $quick; then
+  fifo=$work/fifo
+  mkdir -p "$fifo"
+  rm -f "$fifo/dictionary.txt"
+  mkfifo "$fifo/dictionary.txt"
+  (yes 'filler (n.) a line of the five gibibyte stream that matches nothing at all' | head -c 5368709120 \
+    >"$fifo/dictionary.txt") &
+  printf 'Peak memory, 5 GiB through a FIFO: %s KiB\n' "$(peak_kib "$fifo" apple)"
+  wait
+  rm -f "$fifo/dictionary.txt"
+fi

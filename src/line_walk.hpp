@@ -1,0 +1,142 @@
+#pragma once
+
+// The vector walk over line starts, shared by the SSE2 and AVX2 paths. It
+// is compiled once for each, in files built for different instruction sets,
+// so everything here has internal linkage: the linker must never pick an
+// AVX2 copy for a processor without AVX2.
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "lead_bytes.hpp"
+
+namespace define {
+namespace {  // NOLINT(cert-dcl59-cpp,google-build-namespaces): one copy per instruction set
+
+inline bool IsCandidate(std::string_view lines, std::size_t at, const LeadBytes& lead) noexcept {
+  return (at == 0 || lines[at - 1] == '\n') && lead.Fits(lines.substr(at));
+}
+
+// Positions that follow a newline and whose two bytes fit one of the first
+// P patterns, for a vector of them; the second byte only when Second.
+// Vec supplies the operations for one vector width.
+template <typename Vec, std::size_t P, bool Second>
+struct Hits {
+  using V = typename Vec::V;
+
+  explicit Hits(const LeadBytes& lead) noexcept {
+    for (std::size_t i = 0; i < P; ++i) {
+      const LeadPattern pattern = lead.pattern(i);
+      patterns[i] = {Vec::Splat(pattern.first.ignore), Vec::Splat(pattern.first.value),
+                     Vec::Splat(pattern.second.ignore), Vec::Splat(pattern.second.value)};
+    }
+  }
+
+  [[gnu::always_inline]] V At(const char* at) const noexcept {
+    const V bytes = Vec::Load(at);
+    const V next = Second ? Vec::Load(at + 1) : bytes;
+    V fits = Fit(0, bytes, next);
+    for (std::size_t i = 1; i < P; ++i) {
+      fits = Vec::Or(fits, Fit(i, bytes, next));
+    }
+    return Vec::And(fits, Vec::Eq(Vec::Load(at - 1), Vec::Splat('\n')));
+  }
+
+  [[gnu::always_inline]] V Fit(std::size_t i, V bytes, V next) const noexcept {
+    const V first = Vec::Eq(Vec::Or(bytes, patterns[i].firstIgnore), patterns[i].firstValue);
+    if (!Second) {
+      return first;
+    }
+    return Vec::And(first, Vec::Eq(Vec::Or(next, patterns[i].secondIgnore), patterns[i].secondValue));
+  }
+
+  struct Pattern {
+    V firstIgnore;
+    V firstValue;
+    V secondIgnore;
+    V secondValue;
+  };
+  std::array<Pattern, P> patterns{};
+};
+
+// Four vectors at a time, tested together, so that the loop takes one
+// well-predicted branch per window and does no work per line; a window
+// with hits is then looked at vector by vector.
+template <typename Vec, std::size_t P, bool Second>
+std::size_t Walk(std::string_view lines, std::size_t from, const LeadBytes& lead,
+                 std::span<std::size_t> found) noexcept {
+  constexpr std::size_t kWindow = 4 * Vec::kWidth;
+  const Hits<Vec, P, Second> hits(lead);
+  const char* data = lines.data();
+  std::size_t count = 0;
+  std::size_t at = from;
+  if (at == 0 && !lines.empty()) {
+    if (IsCandidate(lines, 0, lead)) {
+      found[count++] = 0;
+    }
+    at = 1;  // from here on every position has a byte before it
+  }
+  // Invariant: found holds every candidate in [from, at), and has room.
+  // The window reads one byte before and one after itself.
+  for (; at + kWindow < lines.size(); at += kWindow) {
+    const typename Vec::V a = hits.At(data + at);
+    const typename Vec::V b = hits.At(data + at + Vec::kWidth);
+    const typename Vec::V c = hits.At(data + at + 2 * Vec::kWidth);
+    const typename Vec::V d = hits.At(data + at + 3 * Vec::kWidth);
+    if (!Vec::Any(Vec::Or(Vec::Or(a, b), Vec::Or(c, d)))) {
+      continue;
+    }
+    const std::array<std::uint32_t, 4> masks = {Vec::Mask(a), Vec::Mask(b), Vec::Mask(c), Vec::Mask(d)};
+    for (std::size_t part = 0; part < masks.size(); ++part) {
+      for (std::uint32_t mask = masks[part]; mask != 0; mask &= mask - 1) {
+        if (count == found.size()) {
+          return count;
+        }
+        found[count++] = at + part * Vec::kWidth + static_cast<std::size_t>(std::countr_zero(mask));
+      }
+    }
+  }
+  for (; at < lines.size(); ++at) {
+    if (IsCandidate(lines, at, lead)) {
+      if (count == found.size()) {
+        return count;
+      }
+      found[count++] = at;
+    }
+  }
+  return count;
+}
+
+// The walk for the number of patterns that the word needs.
+template <typename Vec>
+std::size_t WalkFor(std::string_view lines, std::size_t from, const LeadBytes& lead,
+                    std::span<std::size_t> found) noexcept {
+  if (lead.secondMatters()) {
+    switch (lead.patternCount()) {
+      case 1:
+        return Walk<Vec, 1, true>(lines, from, lead, found);
+      case 2:
+        return Walk<Vec, 2, true>(lines, from, lead, found);
+      case 3:
+        return Walk<Vec, 3, true>(lines, from, lead, found);
+      default:
+        return Walk<Vec, 4, true>(lines, from, lead, found);
+    }
+  }
+  switch (lead.patternCount()) {
+    case 1:
+      return Walk<Vec, 1, false>(lines, from, lead, found);
+    case 2:
+      return Walk<Vec, 2, false>(lines, from, lead, found);
+    case 3:
+      return Walk<Vec, 3, false>(lines, from, lead, found);
+    default:
+      return Walk<Vec, 4, false>(lines, from, lead, found);
+  }
+}
+
+}  // namespace
+}  // namespace define
