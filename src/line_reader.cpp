@@ -6,34 +6,85 @@ namespace define {
 
 std::string_view LineReader::NextLines() noexcept {
   // Invariant: buffer_[begin_, filled_) is the start of an unfinished line
-  // and holds no newline.
+  // and holds no newline; while skipping, the buffer holds nothing.
   while (end_ == ReadEnd::kNotYet) {
-    if (filled_ - begin_ == buffer_.size()) {
-      end_ = ReadEnd::kTooLong;
-      return {};
+    const std::size_t fresh = skipping_ ? ReadSkipped() : ReadOn();
+    if (fresh == kNothingNew) {
+      const bool stopped = end_ == ReadEnd::kEndOfFile || end_ == ReadEnd::kFailure;
+      if (stopped && !skipping_) {
+        return TakeUnfinished();
+      }
+      continue;
     }
-    if (begin_ > 0) {
-      std::memmove(buffer_.data(), buffer_.data() + begin_, filled_ - begin_);
-      filled_ -= begin_;
-      begin_ = 0;
-    }
-    const ReadResult got = source_.Read(std::span(buffer_).subspan(filled_));
-    if (got.bytes == 0) {
-      end_ = got.error == 0 ? ReadEnd::kEndOfFile : ReadEnd::kFailure;
-      error_ = got.error;
-      return TakeUnfinished();
-    }
-    const char* fresh = buffer_.data() + filled_;
-    filled_ += got.bytes;
-    const auto* last = static_cast<const char*>(memrchr(fresh, '\n', got.bytes));
+    const auto* last = static_cast<const char*>(memrchr(buffer_.data() + fresh, '\n', filled_ - fresh));
     if (last != nullptr) {
-      const auto stop = static_cast<std::size_t>(last - buffer_.data()) + 1;
-      const std::string_view lines(buffer_.data(), stop);
-      begin_ = stop;
+      const std::string_view lines(buffer_.data() + begin_, static_cast<std::size_t>(last - buffer_.data()) + 1 - begin_);
+      begin_ += lines.size();
       return lines;
     }
   }
   return {};
+}
+
+// Carries the unfinished line over, or drops it, and reads more. Gives
+// where the new bytes begin, or kNothingNew.
+std::size_t LineReader::ReadOn() noexcept {
+  const std::size_t unfinished = filled_ - begin_;
+  if (unfinished == buffer_.size()) {
+    end_ = ReadEnd::kTooLong;
+    return kNothingNew;
+  }
+  if (unfinished > 0 && keeper_ != nullptr && !keeper_->Keep(std::string_view(buffer_.data() + begin_, unfinished))) {
+    skipping_ = true;
+    skipped_ = unfinished;
+    begin_ = filled_ = 0;
+    return kNothingNew;
+  }
+  if (begin_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, unfinished);
+    filled_ = unfinished;
+    begin_ = 0;
+  }
+  const std::size_t fresh = filled_;
+  return Fill() ? fresh : kNothingNew;
+}
+
+// Reads on through a dropped line. Its length counts as if it had been
+// kept, so a long one is still too long; at the end or a failure there is
+// no unfinished line to hand out, since it was not wanted. Gives where the
+// bytes after its newline begin, or kNothingNew.
+std::size_t LineReader::ReadSkipped() noexcept {
+  if (!Fill()) {
+    begin_ = filled_ = 0;
+    return kNothingNew;
+  }
+  const auto* newline = static_cast<const char*>(std::memchr(buffer_.data(), '\n', filled_));
+  const std::size_t before = newline == nullptr ? filled_ : static_cast<std::size_t>(newline - buffer_.data());
+  if (skipped_ + before >= buffer_.size()) {
+    end_ = ReadEnd::kTooLong;
+    return kNothingNew;
+  }
+  if (newline == nullptr) {
+    skipped_ += filled_;
+    begin_ = filled_ = 0;
+    return kNothingNew;
+  }
+  skipping_ = false;
+  begin_ = before + 1;
+  return begin_;
+}
+
+// Reads into the free end of the buffer; false, and the reading ended, at
+// the end of the input or a failure.
+bool LineReader::Fill() noexcept {
+  const ReadResult got = source_.Read(std::span(buffer_).subspan(filled_));
+  if (got.bytes == 0) {
+    end_ = got.error == 0 ? ReadEnd::kEndOfFile : ReadEnd::kFailure;
+    error_ = got.error;
+    return false;
+  }
+  filled_ += got.bytes;
+  return true;
 }
 
 std::string_view LineReader::TakeUnfinished() noexcept {

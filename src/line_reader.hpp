@@ -14,10 +14,26 @@ inline constexpr std::size_t kLineBufferSize = 65536;
 
 enum class ReadEnd : unsigned char { kNotYet, kEndOfFile, kFailure, kTooLong };
 
+// Asked about the start of an unfinished line that is about to be carried
+// over to the next read (no newline in it): whether its bytes may be
+// needed. One that is not is read to its end without being kept or handed
+// out, which spares moving most of a long line that nobody looks at.
+class LineKeeper {
+ public:
+  virtual bool Keep(std::string_view start) noexcept = 0;
+
+ protected:
+  LineKeeper() = default;
+  LineKeeper(const LineKeeper&) = default;
+  LineKeeper& operator=(const LineKeeper&) = default;
+  ~LineKeeper() = default;
+};
+
 // Reads a source in order and hands it out as runs of whole lines.
 class LineReader {
  public:
-  explicit LineReader(ByteSource& source) noexcept : source_(source) {}
+  explicit LineReader(ByteSource& source, LineKeeper* keeper = nullptr) noexcept
+      : source_(source), keeper_(keeper) {}
 
   // The next run of lines, each ended by a newline; at the end of the input
   // or at a failure, the unfinished last line without one. Empty once the
@@ -28,9 +44,18 @@ class LineReader {
   [[nodiscard]] int error() const noexcept { return error_; }
 
  private:
+  static constexpr std::size_t kNothingNew = static_cast<std::size_t>(-1);
+
+  std::size_t ReadOn() noexcept;
+  std::size_t ReadSkipped() noexcept;
+  bool Fill() noexcept;
   std::string_view TakeUnfinished() noexcept;
 
   ByteSource& source_;
+  LineKeeper* keeper_;
+  // Bytes of the current line that were read and dropped, while skipping.
+  std::size_t skipped_ = 0;
+  bool skipping_ = false;
   std::size_t begin_ = 0;
   std::size_t filled_ = 0;
   ReadEnd end_ = ReadEnd::kNotYet;

@@ -88,6 +88,32 @@ bool ExamineCandidate(std::string_view rest, std::string_view userword, const Le
   return true;
 }
 
+// The most bytes that a matching headword can take: a headword of n
+// characters has at most 4n bytes, and one more for the carriage return
+// before its newline.
+std::size_t MatchBound(std::string_view userword) noexcept { return 4 * userword.size() + 2; }
+
+// Keeps an unfinished line only while its headword may still match, so
+// that long lines which cannot are not carried from read to read.
+class HeadwordKeeper final : public LineKeeper {
+ public:
+  explicit HeadwordKeeper(std::string_view userword) noexcept
+      : userword_(userword), bound_(MatchBound(userword)) {}
+
+  bool Keep(std::string_view start) noexcept override {
+    const std::size_t reach = std::min(start.size(), bound_);
+    const auto* space = static_cast<const char*>(std::memchr(start.data(), ' ', reach));
+    if (space != nullptr) {
+      return CompareStrings(start.substr(0, static_cast<std::size_t>(space - start.data())), userword_);
+    }
+    return start.size() < bound_;
+  }
+
+ private:
+  std::string_view userword_;
+  std::size_t bound_;
+};
+
 }  // namespace
 
 bool ExamineEveryLine(std::string_view lines, std::string_view userword, LineSink& out) noexcept {
@@ -105,9 +131,7 @@ bool ExamineEveryLine(std::string_view lines, std::string_view userword, LineSin
 
 bool ExamineCandidateLines(std::string_view lines, std::string_view userword, const LeadBytes& lead, StartPath path,
                            LineSink& out) noexcept {
-  // A headword of n characters has at most 4n bytes, and one more for the
-  // carriage return before its newline.
-  const std::size_t bound = 4 * userword.size() + 2;
+  const std::size_t bound = MatchBound(userword);
   bool itis = false;
   std::array<std::size_t, 64> found;  // NOLINT(cppcoreguidelines-pro-type-member-init): written before read
   std::size_t from = 0;
@@ -142,7 +166,8 @@ std::string ReadFailureLine(int err) {
 }
 
 void ScanLines(std::string_view userword, ByteSource& file, LineSink& out) {
-  LineReader reader(file);
+  HeadwordKeeper keeper(userword);
+  LineReader reader(file, &keeper);
   const LeadBytes lead(userword);
   const StartPath path = FastestStartPath();
   bool itis = false;

@@ -7,26 +7,17 @@
 #include <vector>
 
 #include "fake_source.hpp"
+#include "reference.hpp"
 
 namespace define {
 namespace {
 
 using testing::FakeSource;
+using testing::Outcome;
+using testing::ReferenceSplit;
 
-struct Outcome {
-  std::vector<std::string> lines;
-  ReadEnd end = ReadEnd::kNotYet;
-  int error = 0;
-
-  bool operator==(const Outcome&) const = default;
-};
-
-void PrintTo(const Outcome& outcome, std::ostream* out) {
-  *out << outcome.lines.size() << " lines, end " << static_cast<int>(outcome.end) << ", error " << outcome.error;
-}
-
-Outcome ReadAll(FakeSource& source) {
-  LineReader reader(source);
+Outcome ReadAll(FakeSource& source, LineKeeper* keeper = nullptr) {
+  LineReader reader(source, keeper);
   Outcome outcome;
   for (std::string_view lines = reader.NextLines(); !lines.empty(); lines = reader.NextLines()) {
     while (!lines.empty()) {
@@ -36,41 +27,6 @@ Outcome ReadAll(FakeSource& source) {
   outcome.end = reader.end();
   outcome.error = reader.error();
   return outcome;
-}
-
-std::string StripCarriageReturn(std::string line) {
-  if (!line.empty() && line.back() == '\r') {
-    line.pop_back();
-  }
-  return line;
-}
-
-// Written plainly from the rules: a line is too long when no newline comes
-// within 65536 bytes of its start; a failure or the end hands out what was
-// gathered of the unfinished line.
-Outcome ReferenceSplit(const std::string& text, std::size_t failAfter = FakeSource::kNever) {
-  const bool fails = failAfter != FakeSource::kNever && failAfter <= text.size();
-  const std::string input = fails ? text.substr(0, failAfter) : text;
-  Outcome outcome;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t newline = input.find('\n', start);
-    const std::size_t reach = newline == std::string::npos ? input.size() : newline;
-    if (reach - start >= 65536) {
-      outcome.end = ReadEnd::kTooLong;
-      return outcome;
-    }
-    if (newline == std::string::npos) {
-      if (start < input.size()) {
-        outcome.lines.push_back(StripCarriageReturn(input.substr(start)));
-      }
-      outcome.end = fails ? ReadEnd::kFailure : ReadEnd::kEndOfFile;
-      outcome.error = fails ? EIO : 0;
-      return outcome;
-    }
-    outcome.lines.push_back(StripCarriageReturn(input.substr(start, newline - start)));
-    start = newline + 1;
-  }
 }
 
 struct Case {
@@ -175,6 +131,41 @@ TEST(LineReader, AgreesWithReferenceOnRandomFilesAndReadSizes) {
     FakeSource source(
         text, [&] { return small ? size(random) % 64 + 1 : size(random); }, failAfter);
     ASSERT_EQ(ReadAll(source), ReferenceSplit(text, failAfter)) << "round " << round;
+  }
+}
+
+// Drops the unfinished lines that begin with 'w'.
+class DropW final : public LineKeeper {
+ public:
+  bool Keep(std::string_view start) noexcept override { return start.front() != 'w'; }
+};
+
+// A dropped line is read through without being kept: it is missing from
+// what is handed out, and nothing else is, and the reading ends the same
+// way, too long lines included.
+TEST(LineReader, DroppedLinesAreSkippedButStillBound) {
+  std::mt19937 random(1234);
+  std::uniform_int_distribution<std::size_t> size(1, 65536);
+  DropW keeper;
+  for (int round = 0; round < 400; ++round) {
+    const std::string text = RandomFile(random);
+    const std::size_t failAfter = round % 3 == 0 ? std::uniform_int_distribution<std::size_t>(0, text.size())(random)
+                                                 : FakeSource::kNever;
+    const bool small = round % 2 == 0;
+    FakeSource source(text, [&] { return small ? size(random) % 64 + 1 : size(random); }, failAfter);
+    const Outcome got = ReadAll(source, &keeper);
+    const Outcome expected = ReferenceSplit(text, failAfter);
+    ASSERT_EQ(got.end, expected.end) << "round " << round;
+    ASSERT_EQ(got.error, expected.error) << "round " << round;
+    std::size_t next = 0;
+    for (const std::string& line : expected.lines) {
+      if (next < got.lines.size() && got.lines[next] == line) {
+        ++next;
+      } else {
+        ASSERT_TRUE(line.starts_with('w')) << "round " << round << ": a kept line is missing";
+      }
+    }
+    ASSERT_EQ(next, got.lines.size()) << "round " << round << ": lines out of order or invented";
   }
 }
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "collecting_sink.hpp"
 #include "fake_source.hpp"
+#include "reference.hpp"
 
 namespace define {
 namespace {
@@ -88,6 +90,34 @@ TEST(ReadFailureLine, LowersTheFirstLetterOfTheSystemText) {
   EXPECT_EQ(ReadFailureLine(EDOTDOT), "read dictionary.txt: RFS specific error");
   EXPECT_EQ(ReadFailureLine(4000), "read dictionary.txt: errno 4000");
   EXPECT_EQ(ReadFailureLine(-5), "read dictionary.txt: errno -5");
+}
+
+// Dictionaries of long and short lines, some of them matching in another
+// case, some too long, with CR LF and without a last newline, read in
+// random sizes and sometimes failing: the lookup prints what the plain
+// model of the rules prints.
+TEST(ScanLines, AgreesWithPlainReferenceOnRandomDictionaries) {
+  std::mt19937 random(60000);
+  const std::vector<std::string> heads = {"apple", "APPLE", "Apple", "appl", "apples", "", "\xC3\xA9t\xC3\xA9",
+                                          "\xC3\x89T\xC3\x89", "a\xC3", "\xFF"};
+  const std::vector<std::string> words = {"apple", "\xC3\xA9T\xC3\xA9", "", "\xEF\xBF\xBD", "apples"};
+  std::uniform_int_distribution<std::size_t> pick(0, 999);
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const std::size_t lines = pick(random) % 12;
+    for (std::size_t i = 0; i < lines; ++i) {
+      text += heads[pick(random) % heads.size()];
+      const std::size_t kind = pick(random) % 10;
+      const std::size_t length = kind < 3 ? 60000 + pick(random) * 6 : kind < 4 ? pick(random) % 3 : pick(random) % 200;
+      text += (pick(random) % 2 == 0 ? " " : "") + std::string(length, 'x');
+      text += kind == 5 ? "\r\n" : kind == 6 && i + 1 == lines ? "" : "\n";
+    }
+    const std::string& word = words[pick(random) % words.size()];
+    const std::size_t failAfter = round % 4 == 0 ? pick(random) * text.size() / 1000 : FakeSource::kNever;
+    const std::size_t most = round % 3 == 0 ? 16 : round % 3 == 1 ? 5000 : 66000;
+    FakeSource file(text, [&] { return pick(random) * most / 1000 + 1; }, failAfter);
+    ASSERT_EQ(Scan(word, file), testing::ReferenceScan(word, text, failAfter)) << "round " << round;
+  }
 }
 
 }  // namespace
