@@ -30,10 +30,16 @@ mkdir -p "$work"
 printf 'int main() { return 0; }\n' >"$work/trivial.cpp"
 c++ -O2 -o "$work/trivial" "$work/trivial.cpp"
 
-stamp=$corpora/.complete$($quick && echo -quick)
+# The full set also serves a quick run; a quick set is made again for a full one.
+stamp=$corpora/.complete
+corpus_flags=()
+if $quick; then
+  stamp=$corpora/.complete-quick
+  corpus_flags=(--quick)
+fi
 if [[ ! -f $stamp && ! -f $corpora/.complete ]]; then
   node tools/wordnet/convert.mjs "$work/wordnet.txt" 2>/dev/null
-  node bench/corpora.mjs "$corpora" "$work/wordnet.txt" $($quick && echo --quick)
+  node bench/corpora.mjs "$corpora" "$work/wordnet.txt" "${corpus_flags[@]}"
   touch "$stamp"
 fi
 

@@ -18,7 +18,8 @@ std::string_view LineReader::NextLines() noexcept {
     }
     const auto* last = static_cast<const char*>(memrchr(buffer_.data() + fresh, '\n', filled_ - fresh));
     if (last != nullptr) {
-      const std::string_view lines(buffer_.data() + begin_, static_cast<std::size_t>(last - buffer_.data()) + 1 - begin_);
+      const std::string_view lines(buffer_.data() + begin_,
+                                   static_cast<std::size_t>(last - buffer_.data()) + 1 - begin_);
       begin_ += lines.size();
       return lines;
     }

@@ -32,8 +32,7 @@ class LineKeeper {
 // Reads a source in order and hands it out as runs of whole lines.
 class LineReader {
  public:
-  explicit LineReader(ByteSource& source, LineKeeper* keeper = nullptr) noexcept
-      : source_(source), keeper_(keeper) {}
+  explicit LineReader(ByteSource& source, LineKeeper* keeper = nullptr) noexcept : source_(source), keeper_(keeper) {}
 
   // The next run of lines, each ended by a newline; at the end of the input
   // or at a failure, the unfinished last line without one. Empty once the

@@ -62,52 +62,82 @@ struct Hits {
   std::array<Pattern, P> patterns{};
 };
 
+// The candidates found so far, in a span that the caller gave.
+class Found {
+ public:
+  explicit Found(std::span<std::size_t> room) noexcept : room_(room) {}
+
+  // False, and nothing kept, when there is no more room.
+  bool Add(std::size_t at) noexcept {
+    if (count_ == room_.size()) {
+      return false;
+    }
+    room_[count_++] = at;
+    return true;
+  }
+
+  // The positions of the set bits of `mask`, bit 0 standing for `base`.
+  bool AddBits(std::size_t base, std::uint32_t mask) noexcept {
+    for (; mask != 0; mask &= mask - 1) {
+      if (!Add(base + static_cast<std::size_t>(std::countr_zero(mask)))) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  [[nodiscard]] std::size_t count() const noexcept { return count_; }
+
+ private:
+  std::span<std::size_t> room_;
+  std::size_t count_ = 0;
+};
+
+// Byte by byte, from `at` to the end of `lines`: for what the vectors leave.
+inline void AddRest(std::string_view lines, std::size_t at, const LeadBytes& lead, Found& found) noexcept {
+  for (; at < lines.size(); ++at) {
+    if (IsCandidate(lines, at, lead) && !found.Add(at)) {
+      return;
+    }
+  }
+}
+
 // Four vectors at a time, tested together, so that the loop takes one
 // well-predicted branch per window and does no work per line; a window
 // with hits is then looked at vector by vector.
 template <typename Vec, std::size_t P, bool Second>
 std::size_t Walk(std::string_view lines, std::size_t from, const LeadBytes& lead,
-                 std::span<std::size_t> found) noexcept {
+                 std::span<std::size_t> room) noexcept {
   constexpr std::size_t kWindow = 4 * Vec::kWidth;
   const Hits<Vec, P, Second> hits(lead);
-  const char* data = lines.data();
-  std::size_t count = 0;
+  Found found(room);
   std::size_t at = from;
   if (at == 0 && !lines.empty()) {
     if (IsCandidate(lines, 0, lead)) {
-      found[count++] = 0;
+      found.Add(0);
     }
     at = 1;  // from here on every position has a byte before it
   }
-  // Invariant: found holds every candidate in [from, at), and has room.
-  // The window reads one byte before and one after itself.
+  // Invariant: found holds every candidate in [from, at). The window reads
+  // one byte before and one after itself.
   for (; at + kWindow < lines.size(); at += kWindow) {
-    const typename Vec::V a = hits.At(data + at);
-    const typename Vec::V b = hits.At(data + at + Vec::kWidth);
-    const typename Vec::V c = hits.At(data + at + 2 * Vec::kWidth);
-    const typename Vec::V d = hits.At(data + at + 3 * Vec::kWidth);
+    const char* window = lines.data() + at;
+    const typename Vec::V a = hits.At(window);
+    const typename Vec::V b = hits.At(window + Vec::kWidth);
+    const typename Vec::V c = hits.At(window + 2 * Vec::kWidth);
+    const typename Vec::V d = hits.At(window + 3 * Vec::kWidth);
     if (!Vec::Any(Vec::Or(Vec::Or(a, b), Vec::Or(c, d)))) {
       continue;
     }
     const std::array<std::uint32_t, 4> masks = {Vec::Mask(a), Vec::Mask(b), Vec::Mask(c), Vec::Mask(d)};
     for (std::size_t part = 0; part < masks.size(); ++part) {
-      for (std::uint32_t mask = masks[part]; mask != 0; mask &= mask - 1) {
-        if (count == found.size()) {
-          return count;
-        }
-        found[count++] = at + part * Vec::kWidth + static_cast<std::size_t>(std::countr_zero(mask));
+      if (!found.AddBits(at + part * Vec::kWidth, masks[part])) {
+        return found.count();
       }
     }
   }
-  for (; at < lines.size(); ++at) {
-    if (IsCandidate(lines, at, lead)) {
-      if (count == found.size()) {
-        return count;
-      }
-      found[count++] = at;
-    }
-  }
-  return count;
+  AddRest(lines, at, lead, found);
+  return found.count();
 }
 
 // The walk for the number of patterns that the word needs.

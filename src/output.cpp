@@ -70,7 +70,7 @@ void EndByBrokenPipe() noexcept {
   sigemptyset(&pipe);
   sigaddset(&pipe, SIGPIPE);
   sigprocmask(SIG_UNBLOCK, &pipe, nullptr);
-  raise(SIGPIPE);
+  static_cast<void>(raise(SIGPIPE));  // should it return at all, the exit below follows
   _exit(2);
 }
 

@@ -91,14 +91,15 @@ bool ExamineCandidate(std::string_view rest, std::string_view userword, const Le
 // The most bytes that a matching headword can take: a headword of n
 // characters has at most 4n bytes, and one more for the carriage return
 // before its newline.
-std::size_t MatchBound(std::string_view userword) noexcept { return 4 * userword.size() + 2; }
+std::size_t MatchBound(std::string_view userword) noexcept {
+  return 4 * userword.size() + 2;
+}
 
 // Keeps an unfinished line only while its headword may still match, so
 // that long lines which cannot are not carried from read to read.
 class HeadwordKeeper final : public LineKeeper {
  public:
-  explicit HeadwordKeeper(std::string_view userword) noexcept
-      : userword_(userword), bound_(MatchBound(userword)) {}
+  explicit HeadwordKeeper(std::string_view userword) noexcept : userword_(userword), bound_(MatchBound(userword)) {}
 
   bool Keep(std::string_view start) noexcept override {
     const std::size_t reach = std::min(start.size(), bound_);

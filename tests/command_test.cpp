@@ -1,19 +1,14 @@
 // The built binary, run as a user would: in a temporary directory holding
 // dictionary.txt, with its standard streams wired by the test.
 
+#include "command.hpp"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,170 +16,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using define::testing::Command;
+using define::testing::Drain;
+using define::testing::Result;
+using define::testing::TempDir;
 
 constexpr std::string_view kPrompt = "Please enter the word you wish to define:\n\n";
 constexpr std::string_view kNotOpening = "Error! Dictionary file not opening!\nNo definition found\ninvalid argument\n";
-
-struct Result {
-  std::string out;
-  std::string err;
-  int status = 0;
-
-  [[nodiscard]] bool ExitedZero() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
-};
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "define-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-    fs::permissions(path_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  ~TempDir() { fs::remove_all(path_); }
-
-  [[nodiscard]] const fs::path& path() const { return path_; }
-
-  void Write(const std::string& name, std::string_view bytes) const {
-    std::ofstream file(path_ / name, std::ios::binary);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-
- private:
-  fs::path path_;
-};
-
-// Reads fd to its end into text.
-void Drain(int fd, std::string& text) {
-  char block[65536];
-  for (;;) {
-    const ssize_t got = read(fd, block, sizeof block);
-    if (got > 0) {
-      text.append(block, static_cast<std::size_t>(got));
-    } else if (got == 0 || errno != EINTR) {
-      return;
-    }
-  }
-}
-
-// Builds one run of the command: its arguments, its standard input and how
-// its standard output is wired.
-class Command {
- public:
-  explicit Command(const TempDir& dir) : dir_(dir.path()) {}
-
-  Command& Args(std::vector<std::string> args) {
-    args_ = std::move(args);
-    return *this;
-  }
-  Command& NoArgv() {
-    noArgv_ = true;
-    return *this;
-  }
-  Command& Stdin(std::string typed) {
-    stdin_ = std::move(typed);
-    return *this;
-  }
-  Command& StdinClosed() {
-    stdinClosed_ = true;
-    return *this;
-  }
-  // Runs in the child just before exec, to change what it inherits.
-  Command& Before(std::function<void()> step) {
-    before_ = std::move(step);
-    return *this;
-  }
-  // Replaces the pipe of standard output by this file.
-  Command& StdoutTo(const char* path) {
-    stdoutPath_ = path;
-    return *this;
-  }
-  // Talks to the running child instead of the plain collection of output:
-  // gets the write end of its standard input and the read end of its output.
-  Command& Converse(std::function<void(int in, int out, std::string& got)> talk) {
-    talk_ = std::move(talk);
-    return *this;
-  }
-
-  Result Run() {
-    int in[2];
-    int out[2];
-    int err[2];
-    EXPECT_EQ(pipe2(in, O_CLOEXEC), 0);
-    EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
-    EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
-    std::vector<std::string> argv = {DEFINE_BINARY};
-    argv.insert(argv.end(), args_.begin(), args_.end());
-    std::vector<char*> pointers;
-    if (!noArgv_) {
-      for (std::string& arg : argv) {
-        pointers.push_back(arg.data());
-      }
-    }
-    pointers.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-      StartChild(in[0], out[1], err[1], pointers.data());
-    }
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
-    Result result;
-    std::thread errReader([&] { Drain(err[0], result.err); });
-    if (talk_) {
-      talk_(in[1], out[0], result.out);
-    } else {
-      std::thread feeder([&] {
-        (void)!write(in[1], stdin_.data(), stdin_.size());
-        close(in[1]);
-        in[1] = -1;
-      });
-      Drain(out[0], result.out);
-      feeder.join();
-    }
-    if (in[1] >= 0) {
-      close(in[1]);
-    }
-    close(out[0]);
-    errReader.join();
-    close(err[0]);
-    waitpid(child, &result.status, 0);
-    return result;
-  }
-
- private:
-  [[noreturn]] void StartChild(int in, int out, int err, char** argv) {
-    if (chdir(dir_.c_str()) != 0) {
-      _exit(127);
-    }
-    dup2(in, STDIN_FILENO);
-    dup2(out, STDOUT_FILENO);
-    dup2(err, STDERR_FILENO);
-    if (stdinClosed_) {
-      close(STDIN_FILENO);
-    }
-    if (stdoutPath_ != nullptr) {
-      const int file = open(stdoutPath_, O_WRONLY);
-      dup2(file, STDOUT_FILENO);
-    }
-    if (before_) {
-      before_();
-    }
-    char* noEnvironment[] = {nullptr};
-    execve(DEFINE_BINARY, argv, noEnvironment);
-    _exit(127);
-  }
-
-  fs::path dir_;
-  std::vector<std::string> args_;
-  bool noArgv_ = false;
-  std::string stdin_;
-  bool stdinClosed_ = false;
-  const char* stdoutPath_ = nullptr;
-  std::function<void()> before_;
-  std::function<void(int, int, std::string&)> talk_;
-};
 
 constexpr std::string_view kFruit = "apple a red fruit\nBanana a long fruit\nAPPLE the company\n";
 constexpr std::string_view kApples = "apple a red fruit\nAPPLE the company\n";
@@ -247,6 +85,13 @@ TEST_F(CommandTest, WordFromThePrompt) {
   }
   Command closed(dir_);
   EXPECT_EQ(Output(closed.StdinClosed()), std::string(kPrompt) + "No definition found\n");
+}
+
+TEST_F(CommandTest, EmptyArgumentListPrompts) {
+  if (Command::Wrapped()) {
+    GTEST_SKIP() << "a wrapped command always has an argument list";
+  }
+  dir_.Write("dictionary.txt", kFruit);
   Command noArgv(dir_);
   EXPECT_EQ(Output(noArgv.NoArgv().Stdin("banana\n")), std::string(kPrompt) + "Banana a long fruit\n");
 }

@@ -149,10 +149,11 @@ TEST(LineReader, DroppedLinesAreSkippedButStillBound) {
   DropW keeper;
   for (int round = 0; round < 400; ++round) {
     const std::string text = RandomFile(random);
-    const std::size_t failAfter = round % 3 == 0 ? std::uniform_int_distribution<std::size_t>(0, text.size())(random)
-                                                 : FakeSource::kNever;
+    const std::size_t failAfter =
+        round % 3 == 0 ? std::uniform_int_distribution<std::size_t>(0, text.size())(random) : FakeSource::kNever;
     const bool small = round % 2 == 0;
-    FakeSource source(text, [&] { return small ? size(random) % 64 + 1 : size(random); }, failAfter);
+    FakeSource source(
+        text, [&] { return small ? size(random) % 64 + 1 : size(random); }, failAfter);
     const Outcome got = ReadAll(source, &keeper);
     const Outcome expected = ReferenceSplit(text, failAfter);
     ASSERT_EQ(got.end, expected.end) << "round " << round;

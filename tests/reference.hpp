@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "compare.hpp"
 #include "fake_source.hpp"
 #include "line_reader.hpp"
-#include "compare.hpp"
 #include "scan.hpp"
 
 namespace define::testing {

@@ -98,8 +98,8 @@ TEST(ReadFailureLine, LowersTheFirstLetterOfTheSystemText) {
 // model of the rules prints.
 TEST(ScanLines, AgreesWithPlainReferenceOnRandomDictionaries) {
   std::mt19937 random(60000);
-  const std::vector<std::string> heads = {"apple", "APPLE", "Apple", "appl", "apples", "", "\xC3\xA9t\xC3\xA9",
-                                          "\xC3\x89T\xC3\x89", "a\xC3", "\xFF"};
+  const std::vector<std::string> heads = {
+      "apple", "APPLE", "Apple", "appl", "apples", "", "\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89", "a\xC3", "\xFF"};
   const std::vector<std::string> words = {"apple", "\xC3\xA9T\xC3\xA9", "", "\xEF\xBF\xBD", "apples"};
   std::uniform_int_distribution<std::size_t> pick(0, 999);
   for (int round = 0; round < 300; ++round) {
@@ -115,7 +115,8 @@ TEST(ScanLines, AgreesWithPlainReferenceOnRandomDictionaries) {
     const std::string& word = words[pick(random) % words.size()];
     const std::size_t failAfter = round % 4 == 0 ? pick(random) * text.size() / 1000 : FakeSource::kNever;
     const std::size_t most = round % 3 == 0 ? 16 : round % 3 == 1 ? 5000 : 66000;
-    FakeSource file(text, [&] { return pick(random) * most / 1000 + 1; }, failAfter);
+    FakeSource file(
+        text, [&] { return pick(random) * most / 1000 + 1; }, failAfter);
     ASSERT_EQ(Scan(word, file), testing::ReferenceScan(word, text, failAfter)) << "round " << round;
   }
 }

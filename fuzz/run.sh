@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for a bounded time with a fixed seed, from the
+# committed seeds. A crash or a wrong answer fails, and the input that
+# caused it is printed.
+#
+#   fuzz/run.sh [SECONDS]     (after cmake --workflow --preset fuzz)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+out=build/fuzz/runs
+mkdir -p "$out"
+for target in compare line_reader scan fast_path; do
+  work=$out/$target
+  rm -rf "$work"
+  mkdir -p "$work"
+  log=$out/$target.log
+  if ! "build/fuzz/${target}_fuzz" -seed=1 -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$out/$target-" "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
+    tail -n 40 "$log"
+    for artifact in "$out/$target"-*; do
+      [[ -f $artifact ]] && { echo "input $artifact:"; od -A d -t x1 "$artifact" | head -n 64; }
+    done
+    exit 1
+  fi
+  printf '%-12s %s\n' "$target" "$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') executions"
+done

@@ -1,0 +1,88 @@
+// The built binary with faults injected into its reads of the dictionary
+// and its writes to standard output.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command.hpp"
+#include "reference.hpp"
+
+namespace {
+
+using define::testing::Command;
+using define::testing::Result;
+using define::testing::TempDir;
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line + "\n";
+  }
+  return text;
+}
+
+// Lines of every kind the reader distinguishes, several of them matching.
+std::string Dictionary() {
+  std::string text;
+  for (int i = 0; i < 60; ++i) {
+    text += (i % 7 == 0 ? "Apple " : i % 5 == 0 ? "apple\r\n" : "pear ") + std::to_string(i) + " a fruit\n";
+    text += i % 11 == 0 ? "\n" : "";
+  }
+  return text + "apple without a newline";
+}
+
+class FaultTest : public ::testing::Test {
+ protected:
+  std::string Run(const std::vector<std::string>& env) {
+    std::vector<std::string> entries = {"LD_PRELOAD=" DEFINE_FAULT_LIBRARY};
+    entries.insert(entries.end(), env.begin(), env.end());
+    Command command(dir_);
+    const Result result = command.Args({"apple"}).Env(entries).Run();
+    EXPECT_TRUE(result.ExitedZero()) << "status " << result.status;
+    EXPECT_EQ(result.err, "");
+    return result.out;
+  }
+
+  TempDir dir_;
+};
+
+// Interrupted and short reads, and partial, interrupted and refused writes:
+// the output is byte for byte that of an undisturbed run.
+TEST_F(FaultTest, InterruptionsAndShortCountsChangeNothing) {
+  const std::string text = Dictionary();
+  dir_.Write("dictionary.txt", text);
+  const std::string undisturbed = Run({});
+  EXPECT_EQ(undisturbed, Joined(define::testing::ReferenceScan("apple", text)));
+  for (int seed = 1; seed <= 25; ++seed) {
+    EXPECT_EQ(Run({"DEFINE_FAULT_SEED=" + std::to_string(seed)}), undisturbed) << "seed " << seed;
+  }
+}
+
+// A read that fails at every point of the run in turn: the lines before it,
+// the unfinished line as a last line, then the failure.
+TEST_F(FaultTest, ReadFailingAtEveryCall) {
+  const std::string text = Dictionary();
+  dir_.Write("dictionary.txt", text);
+  constexpr std::size_t kRead = 97;
+  const std::size_t calls = text.size() / kRead + 2;  // the last one finds the end
+  for (std::size_t n = 1; n <= calls; ++n) {
+    const std::size_t failAfter = std::min((n - 1) * kRead, text.size());
+    const std::string expected = Joined(define::testing::ReferenceScan("apple", text, failAfter));
+    ASSERT_EQ(Run({"DEFINE_FAULT_READ_MAX=97", "DEFINE_FAULT_READ_FAIL_AT=" + std::to_string(n)}), expected)
+        << "failing read " << n;
+  }
+  EXPECT_NE(Joined(define::testing::ReferenceScan("apple", text, 0)).find("input/output error"), std::string::npos);
+}
+
+TEST_F(FaultTest, ReadFailingAfterEveryByteCount) {
+  const std::string text = Dictionary();
+  dir_.Write("dictionary.txt", text);
+  for (std::size_t k = 0; k <= text.size(); k += 13) {
+    const std::string expected = Joined(define::testing::ReferenceScan("apple", text, k));
+    ASSERT_EQ(Run({"DEFINE_FAULT_READ_FAIL_AFTER=" + std::to_string(k)}), expected) << "after " << k << " bytes";
+  }
+}
+
+}  // namespace
