@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the build into a staging directory and runs the installed command
+# there, on the installed sample dictionary.
+set -euo pipefail
+build=$1
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
+for file in bin/define share/man/man1/define.1.gz share/bash-completion/completions/define \
+  share/define/dictionary.txt share/doc/define/LICENSE.WordNet; do
+  [[ -f $stage/usr/$file ]] || { echo "not installed: $file"; exit 1; }
+done
+mkdir "$stage/lookup"
+cp "$stage/usr/share/define/dictionary.txt" "$stage/lookup"
+got=$(cd "$stage/lookup" && "$stage/usr/bin/define" APPLE)
+expected=$(grep '^apple ' "$stage/usr/share/define/dictionary.txt")
+if [[ $got != "$expected" ]]; then
+  printf 'expected:\n%s\ngot:\n%s\n' "$expected" "$got"
+  exit 1
+fi
+echo "installed define finds apple"
