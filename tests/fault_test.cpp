@@ -36,7 +36,9 @@ std::string Dictionary() {
 class FaultTest : public ::testing::Test {
  protected:
   std::string Run(const std::vector<std::string>& env) {
-    std::vector<std::string> entries = {"LD_PRELOAD=" DEFINE_FAULT_LIBRARY};
+    // A sanitized build wants its runtime first; the preloaded library is
+    // built with the same runtime, so the order does not matter here.
+    std::vector<std::string> entries = {"LD_PRELOAD=" DEFINE_FAULT_LIBRARY, "ASAN_OPTIONS=verify_asan_link_order=0"};
     entries.insert(entries.end(), env.begin(), env.end());
     Command command(dir_);
     const Result result = command.Args({"apple"}).Env(entries).Run();

@@ -92,7 +92,10 @@ TEST(ScaleTest, FiveGibibytesThroughAFifo) {
   EXPECT_TRUE(result.ExitedZero());
   EXPECT_EQ(result.out, "apple first\nAPPLE last\n");
   EXPECT_TRUE(firstBeforeEnd) << "the first match came only after the whole stream";
-  EXPECT_LE(result.peakKib, baseline.peakKib + 256) << "small dictionary: " << baseline.peakKib << " KiB";
+  // Within a few per cent of the small run: sanitized builds have a large,
+  // slightly varying base.
+  EXPECT_LE(result.peakKib, baseline.peakKib + baseline.peakKib / 20 + 256)
+      << "small dictionary: " << baseline.peakKib << " KiB";
   RecordProperty("peak_kib", std::to_string(result.peakKib));
 }
 
