@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
+#include "collecting_sink.hpp"
 #include "fuzz_input.hpp"
-#include "fuzz_model.hpp"
 #include "lead_bytes.hpp"
 #include "line_starts.hpp"
 #include "scan.hpp"
@@ -13,12 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider fuzz(data, size);
   const std::string userword = fuzz.ConsumeRandomLengthString(16);
   const std::string lines = fuzz.ConsumeRemainingBytesAsString();
-  define::fuzzing::CollectingSink plain;
+  define::testing::CollectingSink plain;
   const bool matched = define::ExamineEveryLine(lines, userword, plain);
   const define::LeadBytes lead(userword);
   for (const define::StartPath path :
        {define::StartPath::kPortable, define::StartPath::kSse2, define::FastestStartPath()}) {
-    define::fuzzing::CollectingSink fast;
+    define::testing::CollectingSink fast;
     if (define::ExamineCandidateLines(lines, userword, lead, path, fast) != matched || fast.lines != plain.lines) {
       std::abort();
     }

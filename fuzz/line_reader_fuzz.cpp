@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "fuzz_input.hpp"
-#include "fuzz_model.hpp"
 #include "line_reader.hpp"
+#include "reference.hpp"
 
 namespace {
 
@@ -39,9 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       lines.emplace_back(define::TakeLine(run));
     }
   }
-  const bool fails = failAfter != std::string_view::npos;
-  const auto model = define::fuzzing::ModelSplit(std::string_view(text).substr(0, failAfter), fails);
-  if (reader.end() != model.end || (reader.end() == define::ReadEnd::kFailure) != (reader.error() == EIO)) {
+  const define::testing::Outcome model = define::testing::ReferenceSplit(text, failAfter);
+  if (reader.end() != model.end || reader.error() != model.error) {
     std::abort();
   }
   std::size_t next = 0;

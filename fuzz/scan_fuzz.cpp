@@ -1,11 +1,12 @@
 // The whole scan, word and dictionary from the fuzzer, read in sizes it
 // chooses and failing where it chooses, against the plain model of the
-// rules.
+// rules that the tests use too.
 
 #include <cstdlib>
 
+#include "collecting_sink.hpp"
 #include "fuzz_input.hpp"
-#include "fuzz_model.hpp"
+#include "reference.hpp"
 #include "scan.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -14,10 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text = define::fuzzing::Text(fuzz, 48);
   const std::size_t failAfter = define::fuzzing::FailurePoint(fuzz, text.size());
   define::fuzzing::FuzzedSource source(fuzz, text, failAfter);
-  define::fuzzing::CollectingSink out;
+  define::testing::CollectingSink out;
   define::ScanLines(userword, source, out);
-  const bool fails = failAfter != std::string_view::npos;
-  if (out.lines != define::fuzzing::ModelScan(userword, std::string_view(text).substr(0, failAfter), fails, EIO)) {
+  if (out.lines != define::testing::ReferenceScan(userword, text, failAfter)) {
     std::abort();
   }
   return 0;

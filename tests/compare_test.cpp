@@ -17,6 +17,8 @@ namespace define {
 namespace {
 
 using testing::IsScalar;
+using testing::ReferenceCompare;
+using testing::ReferenceDecode;
 using testing::Utf8;
 
 std::string U(std::initializer_list<char32_t> chars) {
@@ -211,52 +213,6 @@ TEST(CompareStrings, EveryClassMatchesWithinAndNotWithItsNeighbours) {
       }
     }
   }
-}
-
-// Deliberately plain: a byte run is well formed when it is the encoding of
-// the scalar value it spells; otherwise its first byte is one U+FFFD.
-std::vector<char32_t> ReferenceDecode(const std::string& text) {
-  std::vector<char32_t> out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t taken = 1;
-    char32_t code = lead < 0x80 ? lead : kReplacementChar;
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (lead >= 0x80 && length > 1 && i + length <= text.size()) {
-      char32_t value = lead & (0x7FU >> length);
-      for (std::size_t k = 1; k < length; ++k) {
-        value = (value << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3FU);
-      }
-      if (IsScalar(value) && Utf8(value) == text.substr(i, length)) {
-        code = value;
-        taken = length;
-      }
-    }
-    out.push_back(code);
-    i += taken;
-  }
-  return out;
-}
-
-char32_t ReferenceFold(char32_t c) {
-  static const std::map<char32_t, char32_t> folding = [] {
-    std::map<char32_t, char32_t> entries;
-    for (const FoldPair& pair : kFoldPairs) {
-      entries.emplace(pair.from, pair.to);
-    }
-    return entries;
-  }();
-  const auto it = folding.find(c);
-  return it == folding.end() ? c : it->second;
-}
-
-bool ReferenceCompare(const std::string& a, const std::string& b) {
-  std::vector<char32_t> x = ReferenceDecode(a);
-  std::vector<char32_t> y = ReferenceDecode(b);
-  std::transform(x.begin(), x.end(), x.begin(), ReferenceFold);
-  std::transform(y.begin(), y.end(), y.begin(), ReferenceFold);
-  return x == y;
 }
 
 // Random texts built from class members, their neighbours, ASCII and broken

@@ -1,16 +1,17 @@
 #pragma once
 
 // Plain models of the reading and the scan, written from the rules alone,
-// for the tests to hold the real ones against.
+// for the tests and the fuzz targets to hold the real ones against.
 
 #include <cerrno>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "compare.hpp"
 #include "fake_source.hpp"
 #include "line_reader.hpp"
 #include "scan.hpp"
+#include "test_text.hpp"
 
 namespace define::testing {
 
@@ -68,7 +69,7 @@ inline std::vector<std::string> ReferenceScan(std::string_view userword, const s
   const Outcome read = ReferenceSplit(text, failAfter);
   std::vector<std::string> printed;
   for (const std::string& line : read.lines) {
-    if (CompareStrings(line.substr(0, line.find(' ')), userword)) {
+    if (ReferenceCompare(std::string_view(line).substr(0, line.find(' ')), userword)) {
       printed.push_back(line);
     }
   }
