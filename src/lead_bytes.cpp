@@ -1,5 +1,6 @@
 #include "lead_bytes.hpp"
 
+#include <algorithm>
 #include <bit>
 
 #include "case_data.hpp"
@@ -13,6 +14,23 @@ constexpr BytePattern kAnyByte{0xFF, 0xFF};
 
 constexpr BytePattern Exactly(char byte) noexcept {
   return {0, static_cast<unsigned char>(byte)};
+}
+
+// Whether every member of c's class is ASCII: all but K and S, which share
+// theirs with the Kelvin sign and the long s.
+bool AsciiClass(char32_t c) noexcept {
+  if (c >= 0x80) {
+    return false;
+  }
+  const char32_t fold = SimpleFold(c);
+  return std::none_of(kFoldPairs.begin(), kFoldPairs.end(),
+                      [fold](const FoldPair& pair) { return pair.to == fold && pair.from >= 0x80; });
+}
+
+// The ASCII byte and, for a letter, its other case.
+constexpr BytePattern AsciiCases(char c) noexcept {
+  const auto lower = static_cast<unsigned char>(static_cast<unsigned char>(c) | 0x20U);
+  return lower >= 'a' && lower <= 'z' ? BytePattern{0x20, lower} : Exactly(c);
 }
 
 // One pattern for both when each byte differs in at most one bit.
@@ -43,6 +61,12 @@ LeadBytes::LeadBytes(std::string_view userword) noexcept {
   }
   anyFirst_ = false;
   secondMatters_ = first >= 0x80;
+  // Two ASCII characters whose classes are ASCII alone fix the second byte
+  // too, up to case: tested on each line start that the first byte lets
+  // through, which spares the comparison of most of them.
+  if (userword.size() >= 2 && AsciiClass(first) && AsciiClass(static_cast<unsigned char>(userword[1]))) {
+    asciiSecond_ = AsciiCases(userword[1]);
+  }
   const char32_t fold = SimpleFold(first);
   AddFirst(fold);
   for (const FoldPair& pair : kFoldPairs) {
@@ -71,7 +95,8 @@ void LeadBytes::AddFirst(char32_t c) noexcept {
     put(0x80 | ((c >> 6) & 0x3F));
     put(0x80 | (c & 0x3F));
   }
-  AddPattern({Exactly(bytes[0]), secondMatters_ && length > 1 ? Exactly(bytes[1]) : kAnyByte});
+  const BytePattern second = length == 1 ? asciiSecond_ : secondMatters_ ? Exactly(bytes[1]) : kAnyByte;
+  AddPattern({Exactly(bytes[0]), second});
   if (firstCount_ == firsts_.size()) {
     anyFirst_ = true;  // more members than room: judge by the first byte alone
     return;
@@ -99,19 +124,6 @@ void LeadBytes::AddPattern(LeadPattern pattern) noexcept {
     return;
   }
   patterns_[patternCount_++] = pattern;
-}
-
-bool LeadBytes::Fits(std::string_view rest) const noexcept {
-  const auto first = static_cast<unsigned char>(rest[0]);
-  for (std::size_t i = 0; i < patternCount_; ++i) {
-    const LeadPattern& pattern = patterns_[i];
-    const bool second =
-        rest.size() > 1 ? pattern.second.Fits(static_cast<unsigned char>(rest[1])) : pattern.second.ignore == 0xFF;
-    if (pattern.first.Fits(first) && second) {
-      return true;
-    }
-  }
-  return false;
 }
 
 bool LeadBytes::MayBegin(std::string_view rest) const noexcept {

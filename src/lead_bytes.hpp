@@ -30,15 +30,28 @@ class LeadBytes {
   explicit LeadBytes(std::string_view userword) noexcept;
 
   // The starts of the lines that can match, as one to four patterns, for
-  // testing many bytes at once. Unless secondMatters, every pattern's second
-  // byte is any byte.
+  // testing many bytes at once. Vectors need test only the first byte
+  // unless secondMatters; Fits tests both.
   [[nodiscard]] std::size_t patternCount() const noexcept { return patternCount_; }
   [[nodiscard]] LeadPattern pattern(std::size_t i) const noexcept { return patterns_[i]; }
   [[nodiscard]] bool secondMatters() const noexcept { return secondMatters_; }
 
   // Whether the line that begins `rest` fits a pattern: a line start that
   // fits none cannot match. A missing second byte fits only any byte.
-  [[nodiscard]] bool Fits(std::string_view rest) const noexcept;
+  // Inline, so that the vector loops that call it hold on to their
+  // registers.
+  [[nodiscard]] bool Fits(std::string_view rest) const noexcept {
+    const auto first = static_cast<unsigned char>(rest[0]);
+    for (std::size_t i = 0; i < patternCount_; ++i) {
+      const LeadPattern& pattern = patterns_[i];
+      const bool second =
+          rest.size() > 1 ? pattern.second.Fits(static_cast<unsigned char>(rest[1])) : pattern.second.ignore == 0xFF;
+      if (pattern.first.Fits(first) && second) {
+        return true;
+      }
+    }
+    return false;
+  }
 
   // Whether a line that begins `rest` can match: its first character must
   // be in the class of the word's first one.
@@ -58,6 +71,8 @@ class LeadBytes {
   std::array<LeadPattern, 4> patterns_{};
   std::size_t patternCount_ = 0;
   bool secondMatters_ = false;
+  // The second byte of a line whose first character is an ASCII member.
+  BytePattern asciiSecond_{0xFF, 0xFF};
 };
 
 }  // namespace define

@@ -76,10 +76,12 @@ class Found {
     return true;
   }
 
-  // The positions of the set bits of `mask`, bit 0 standing for `base`.
-  bool AddBits(std::size_t base, std::uint32_t mask) noexcept {
+  // The positions of the set bits of `mask` (bit 0 stands for `base`)
+  // whose line start fits the patterns whole.
+  bool AddBits(std::string_view lines, std::size_t base, std::uint64_t mask, const LeadBytes& lead) noexcept {
     for (; mask != 0; mask &= mask - 1) {
-      if (!Add(base + static_cast<std::size_t>(std::countr_zero(mask)))) {
+      const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(mask));
+      if (lead.Fits(lines.substr(at)) && !Add(at)) {
         return false;
       }
     }
@@ -129,11 +131,10 @@ std::size_t Walk(std::string_view lines, std::size_t from, const LeadBytes& lead
     if (!Vec::Any(Vec::Or(Vec::Or(a, b), Vec::Or(c, d)))) {
       continue;
     }
-    const std::array<std::uint32_t, 4> masks = {Vec::Mask(a), Vec::Mask(b), Vec::Mask(c), Vec::Mask(d)};
-    for (std::size_t part = 0; part < masks.size(); ++part) {
-      if (!found.AddBits(at + part * Vec::kWidth, masks[part])) {
-        return found.count();
-      }
+    const std::uint64_t low = Vec::Mask(a) | (std::uint64_t{Vec::Mask(b)} << Vec::kWidth);
+    const std::uint64_t high = Vec::Mask(c) | (std::uint64_t{Vec::Mask(d)} << Vec::kWidth);
+    if (!found.AddBits(lines, at, low, lead) || !found.AddBits(lines, at + 2 * Vec::kWidth, high, lead)) {
+      return found.count();
     }
   }
   AddRest(lines, at, lead, found);
