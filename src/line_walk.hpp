@@ -142,31 +142,28 @@ std::size_t Walk(std::string_view lines, std::size_t from, const LeadBytes& lead
 }
 
 // The walk for the number of patterns that the word needs.
+template <typename Vec, bool Second>
+std::size_t WalkByCount(std::string_view lines, std::size_t from, const LeadBytes& lead,
+                        std::span<std::size_t> found) noexcept {
+  switch (lead.patternCount()) {
+    case 1:
+      return Walk<Vec, 1, Second>(lines, from, lead, found);
+    case 2:
+      return Walk<Vec, 2, Second>(lines, from, lead, found);
+    case 3:
+      return Walk<Vec, 3, Second>(lines, from, lead, found);
+    default:
+      return Walk<Vec, 4, Second>(lines, from, lead, found);
+  }
+}
+
+// The walk for the word: whether vectors test the second byte too, and how
+// many patterns.
 template <typename Vec>
 std::size_t WalkFor(std::string_view lines, std::size_t from, const LeadBytes& lead,
                     std::span<std::size_t> found) noexcept {
-  if (lead.secondMatters()) {
-    switch (lead.patternCount()) {
-      case 1:
-        return Walk<Vec, 1, true>(lines, from, lead, found);
-      case 2:
-        return Walk<Vec, 2, true>(lines, from, lead, found);
-      case 3:
-        return Walk<Vec, 3, true>(lines, from, lead, found);
-      default:
-        return Walk<Vec, 4, true>(lines, from, lead, found);
-    }
-  }
-  switch (lead.patternCount()) {
-    case 1:
-      return Walk<Vec, 1, false>(lines, from, lead, found);
-    case 2:
-      return Walk<Vec, 2, false>(lines, from, lead, found);
-    case 3:
-      return Walk<Vec, 3, false>(lines, from, lead, found);
-    default:
-      return Walk<Vec, 4, false>(lines, from, lead, found);
-  }
+  return lead.secondMatters() ? WalkByCount<Vec, true>(lines, from, lead, found)
+                              : WalkByCount<Vec, false>(lines, from, lead, found);
 }
 
 }  // namespace
