@@ -48,10 +48,10 @@ TEST_F(CommandTest, WordFromTheFirstArgument) {
     std::string out;
   };
   const std::vector<Case> cases = {
-      {{"apple"}, std::string(kApples)},      {{"APPLE", "banana", "more"}, std::string(kApples)},
-      {{"banana"}, "Banana a long fruit\n"},  {{"pear"}, "No definition found\n"},
-      {{""}, "No definition found\n"},        {{"--help"}, "No definition found\n"},
-      {{"apple a"}, "No definition found\n"},
+      {{"apple"}, std::string(kApples)},     {{"APPLE", "banana", "more"}, std::string(kApples)},
+      {{"banana"}, "Banana a long fruit\n"}, {{"bANANA"}, "Banana a long fruit\n"},
+      {{"pear"}, "No definition found\n"},   {{""}, "No definition found\n"},
+      {{"--help"}, "No definition found\n"}, {{"apple a"}, "No definition found\n"},
   };
   for (const Case& c : cases) {
     Command command(dir_);
@@ -87,7 +87,11 @@ TEST_F(CommandTest, WordFromThePrompt) {
   EXPECT_EQ(Output(closed.StdinClosed()), std::string(kPrompt) + "No definition found\n");
 }
 
-TEST_F(CommandTest, EmptyArgumentListPrompts) {
+// This kernel hands an empty argument list over as one empty argument
+// (argc 1, the program's name ""), so this is the path of a name alone;
+// older kernels pass argc 0, which the same argc >= 2 test sends to the
+// prompt too.
+TEST_F(CommandTest, EmptyProgramNameAlonePrompts) {
   if (Command::Wrapped()) {
     GTEST_SKIP() << "a wrapped command always has an argument list";
   }

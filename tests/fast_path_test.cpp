@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -150,6 +151,41 @@ TEST(FastPath, CandidatesAtEveryBlockOffset) {
                                 "\n\xE2\x84\xAA" + "\n" + word;
       ExpectSameCandidates(lines, lead);
       ExpectSamePrinted(lines, word);
+    }
+  }
+}
+
+// Short words whose later letters are in the other case on the line: the
+// second-byte filter of a two-letter ASCII start must keep both cases of
+// every letter, and only the byte itself for those just outside the
+// letters, whose partner by bit 0x20 is another character.
+TEST(FastPath, EveryLetterInEitherCaseAfterTheFirst) {
+  const auto flip = [](char c) {
+    const auto lower = static_cast<unsigned char>(static_cast<unsigned char>(c) | 0x20U);
+    return lower >= 'a' && lower <= 'z' ? static_cast<char>(c ^ 0x20) : c;
+  };
+  std::string bytes = "@[`{";
+  for (char c = 'a'; c <= 'z'; ++c) {
+    bytes += {c, static_cast<char>(c - 0x20)};
+  }
+  // Padding on both sides takes the lines through the vector loop.
+  const std::string pad(150, 'x');
+  for (const char c : bytes) {
+    for (const std::string& before : {std::string("b"), std::string("qu")}) {
+      const std::string userword = before + c;
+      std::string other;
+      std::transform(userword.begin(), userword.end(), std::back_inserter(other), flip);
+      std::string lines = pad + "\n" + other + " entry\n";
+      if (other.back() == c) {
+        std::string neighbour = other;
+        neighbour.back() = static_cast<char>(c ^ 0x20);
+        lines += neighbour + " near\n";
+      }
+      lines += pad + "\n";
+      CollectingSink plain;
+      ExamineEveryLine(lines, userword, plain);
+      ASSERT_EQ(plain.lines, std::vector<std::string>{other + " entry"}) << userword;
+      ExpectSamePrinted(lines, userword);
     }
   }
 }
