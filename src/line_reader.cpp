@@ -3,6 +3,23 @@
 #include <cstring>
 
 namespace define {
+namespace {
+
+// The last newline among `size` bytes, or nullptr.
+const char* LastNewline(const char* bytes, std::size_t size) noexcept {
+#if defined(DEFINE_HAVE_MEMRCHR)
+  return static_cast<const char*>(memrchr(bytes, '\n', size));
+#else
+  for (std::size_t left = size; left > 0; --left) {
+    if (bytes[left - 1] == '\n') {
+      return bytes + left - 1;
+    }
+  }
+  return nullptr;
+#endif
+}
+
+}  // namespace
 
 std::string_view LineReader::NextLines() noexcept {
   // Invariant: buffer_[begin_, filled_) is the start of an unfinished line
@@ -16,7 +33,7 @@ std::string_view LineReader::NextLines() noexcept {
       }
       continue;
     }
-    const auto* last = static_cast<const char*>(memrchr(buffer_.data() + fresh, '\n', filled_ - fresh));
+    const char* last = LastNewline(buffer_.data() + fresh, filled_ - fresh);
     if (last != nullptr) {
       const std::string_view lines(buffer_.data() + begin_,
                                    static_cast<std::size_t>(last - buffer_.data()) + 1 - begin_);

@@ -5,13 +5,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <optional>
 
 #include "compare.hpp"
+#include "error_text.hpp"
 #include "line_reader.hpp"
 #include "line_starts.hpp"
 
@@ -149,21 +148,7 @@ bool ExamineCandidateLines(std::string_view lines, std::string_view userword, co
 }
 
 std::string ReadFailureLine(int err) {
-  std::string line = "read dictionary.txt: ";
-  const char* description = strerrordesc_np(err);
-  if (description == nullptr) {
-    std::array<char, 16> digits{};
-    const auto result = std::to_chars(digits.begin(), digits.end(), err);
-    return line.append("errno ").append(digits.data(), result.ptr);
-  }
-  const std::size_t first = line.size();
-  line.append(description);
-  // "RFS specific error" begins with an abbreviation and keeps its capitals.
-  const bool abbreviation = line.size() > first + 1 && std::isupper(static_cast<unsigned char>(line[first + 1])) != 0;
-  if (!abbreviation) {
-    line[first] = static_cast<char>(std::tolower(static_cast<unsigned char>(line[first])));
-  }
-  return line;
+  return "read dictionary.txt: " + DescribeError(err);
 }
 
 void ScanLines(std::string_view userword, ByteSource& file, LineSink& out) {

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,6 +108,12 @@ class Command {
     stdoutPath_ = path;
     return *this;
   }
+  // Closes the read end of standard output before the child starts, so
+  // that its first write meets a broken pipe.
+  Command& StdoutReaderGone() {
+    stdoutReaderGone_ = true;
+    return *this;
+  }
   // Talks to the running child instead of the plain collection of output:
   // gets the write end of its standard input and the read end of its output.
   Command& Converse(std::function<void(int in, int out, std::string& got)> talk) {
@@ -121,8 +128,17 @@ class Command {
     EXPECT_EQ(pipe2(in, O_CLOEXEC), 0);
     EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
     EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
-    std::vector<std::string> argv = Wrapper();
-    argv.emplace_back(DEFINE_BINARY);
+    if (stdoutReaderGone_) {
+      close(out[0]);
+      out[0] = -1;
+    }
+    // The binary is opened before the child may drop privileges and started
+    // from the descriptor, so that no folder on its path need be open to
+    // others. A wrapper gets it by the descriptor's name.
+    const int binary = open(DEFINE_BINARY, O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(binary, 0) << DEFINE_BINARY;
+    std::vector<std::string> argv = Prefix();
+    argv.emplace_back(argv.empty() ? DEFINE_BINARY : "/proc/self/fd/" + std::to_string(binary));
     argv.insert(argv.end(), args_.begin(), args_.end());
     std::vector<char*> pointers;
     if (!noArgv_) {
@@ -133,8 +149,9 @@ class Command {
     pointers.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
-      StartChild(in[0], out[1], err[1], pointers.data());
+      StartChild(in[0], out[1], err[1], binary, pointers.data());
     }
+    close(binary);
     close(in[0]);
     close(out[1]);
     close(err[1]);
@@ -142,6 +159,9 @@ class Command {
     std::thread errReader([&] { Drain(err[0], result.err); });
     if (talk_) {
       talk_(in[1], out[0], result.out);
+    } else if (out[0] < 0) {
+      close(in[1]);
+      in[1] = -1;
     } else {
       std::thread feeder([&] {
         (void)!write(in[1], stdin_.data(), stdin_.size());
@@ -154,7 +174,9 @@ class Command {
     if (in[1] >= 0) {
       close(in[1]);
     }
-    close(out[0]);
+    if (out[0] >= 0) {
+      close(out[0]);
+    }
     errReader.join();
     close(err[0]);
     rusage usage{};
@@ -165,9 +187,12 @@ class Command {
 
   // Set DEFINE_TEST_WRAPPER=valgrind to run every command under memcheck.
   static bool Wrapped() { return std::getenv("DEFINE_TEST_WRAPPER") != nullptr; }
+  // Set DEFINE_TEST_EMULATOR to the emulator's command line, blank
+  // separated, to run a command built for another processor.
+  static bool Emulated() { return std::getenv("DEFINE_TEST_EMULATOR") != nullptr; }
 
  private:
-  [[noreturn]] void StartChild(int in, int out, int err, char** argv) {
+  [[noreturn]] void StartChild(int in, int out, int err, int binary, char** argv) {
     if (chdir(dir_.c_str()) != 0) {
       _exit(127);
     }
@@ -189,18 +214,30 @@ class Command {
       environment.push_back(entry.data());
     }
     environment.push_back(nullptr);
-    execve(argv[0] == nullptr ? DEFINE_BINARY : argv[0], argv, environment.data());
+    if (Wrapped() || Emulated()) {
+      fcntl(binary, F_SETFD, 0);  // the wrapper opens it after its exec
+      execve(argv[0], argv, environment.data());
+    } else {
+      fexecve(binary, argv, environment.data());
+    }
     _exit(127);
   }
 
-  // The command line that runs the binary under memcheck, when asked for:
-  // an error or a leak fails the run with status 1 and shows on stderr.
-  static std::vector<std::string> Wrapper() {
-    const char* wrapper = std::getenv("DEFINE_TEST_WRAPPER");
-    if (wrapper == nullptr) {
-      return {};
+  // What runs the binary: an emulator, memcheck (an error or a leak fails
+  // the run with status 1 and shows on stderr), or nothing.
+  static std::vector<std::string> Prefix() {
+    std::vector<std::string> words;
+    if (const char* emulator = std::getenv("DEFINE_TEST_EMULATOR"); emulator != nullptr) {
+      std::istringstream line(emulator);
+      for (std::string word; line >> word;) {
+        words.push_back(word);
+      }
     }
-    return {wrapper, "-q", "--error-exitcode=1", "--leak-check=full", "--errors-for-leak-kinds=definite,indirect"};
+    if (const char* wrapper = std::getenv("DEFINE_TEST_WRAPPER"); wrapper != nullptr) {
+      words.insert(words.end(), {wrapper, "-q", "--error-exitcode=1", "--leak-check=full",
+                                 "--errors-for-leak-kinds=definite,indirect"});
+    }
+    return words;
   }
 
   fs::path dir_;
@@ -209,6 +246,7 @@ class Command {
   bool noArgv_ = false;
   std::string stdin_;
   bool stdinClosed_ = false;
+  bool stdoutReaderGone_ = false;
   const char* stdoutPath_ = nullptr;
   std::function<void()> before_;
   std::function<void(int, int, std::string&)> talk_;

@@ -10,7 +10,6 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -26,6 +25,18 @@ constexpr std::string_view kNotOpening = "Error! Dictionary file not opening!\nN
 
 constexpr std::string_view kFruit = "apple a red fruit\nBanana a long fruit\nAPPLE the company\n";
 constexpr std::string_view kApples = "apple a red fruit\nAPPLE the company\n";
+
+// Reads the command's output until the whole prompt has come.
+void ReadPrompt(int out, std::string& got) {
+  while (got.size() < kPrompt.size()) {
+    char block[64];
+    const ssize_t n = read(out, block, sizeof block);
+    if (n <= 0) {
+      return;
+    }
+    got.append(block, static_cast<std::size_t>(n));
+  }
+}
 
 class CommandTest : public ::testing::Test {
  protected:
@@ -106,14 +117,7 @@ TEST_F(CommandTest, PromptComesBeforeTheRead) {
   dir_.Write("dictionary.txt", kFruit);
   Command command(dir_);
   command.Converse([](int in, int out, std::string& got) {
-    while (got.size() < kPrompt.size()) {
-      char block[64];
-      const ssize_t n = read(out, block, sizeof block);
-      if (n <= 0) {
-        break;
-      }
-      got.append(block, static_cast<std::size_t>(n));
-    }
+    ReadPrompt(out, got);
     EXPECT_EQ(got, kPrompt);
     EXPECT_EQ(write(in, "apple\n", 6), 6);
     Drain(out, got);
@@ -125,10 +129,11 @@ TEST_F(CommandTest, NonBlockingStdinIsWaitedOn) {
   dir_.Write("dictionary.txt", kFruit);
   Command command(dir_);
   command.Before([] { fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK); });
+  // Nothing is typed before the prompt is out, so the command's first read
+  // finds no data; the word then comes in two pieces.
   command.Converse([](int in, int out, std::string& got) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ReadPrompt(out, got);
     EXPECT_EQ(write(in, "app", 3), 3);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(write(in, "le\n", 3), 3);
     Drain(out, got);
   });
@@ -204,10 +209,7 @@ TEST_F(CommandTest, BrokenPipeEndsBySigpipeEvenWhenIgnoredAndBlocked) {
       sigaddset(&pipe, SIGPIPE);
       sigprocmask(SIG_BLOCK, &pipe, nullptr);
     });
-    command.Converse([](int in, int out, std::string&) {
-      close(out);
-      close(in);
-    });
+    command.StdoutReaderGone();
     if (argument) {
       command.Args({"apple"});
     }
@@ -232,8 +234,8 @@ TEST_F(CommandTest, ClosedStdoutIsNotReported) {
   EXPECT_EQ(Output(command.Args({"apple"})), "");
 }
 
-// Megabytes of matches into a non-blocking pipe that is read slowly: every
-// byte arrives, in order, with nothing lost to EAGAIN.
+// Megabytes of matches into a non-blocking pipe of one page: the command
+// meets EAGAIN over and over, and every byte arrives, in order.
 TEST_F(CommandTest, NonBlockingStdoutReadSlowly) {
   std::string dictionary;
   std::string expected;
@@ -244,14 +246,14 @@ TEST_F(CommandTest, NonBlockingStdoutReadSlowly) {
   }
   dir_.Write("dictionary.txt", dictionary);
   Command command(dir_);
-  command.Before([] { fcntl(STDOUT_FILENO, F_SETFL, fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK); });
+  command.Before([] {
+    fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 4096);
+    fcntl(STDOUT_FILENO, F_SETFL, fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
+  });
   command.Converse([](int in, int out, std::string& got) {
     close(in);
-    char block[8192];
-    for (int reads = 0;; ++reads) {
-      if (reads % 16 == 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
+    char block[1024];
+    for (;;) {
       const ssize_t n = read(out, block, sizeof block);
       if (n <= 0) {
         return;

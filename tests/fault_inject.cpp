@@ -10,6 +10,10 @@
 //                                  to standard output partial counts, EINTR
 //                                  and EAGAIN
 
+// Both open and open64 are defined below, so the headers must not turn one
+// into the other as they do for the build's 64-bit file offsets.
+#undef _FILE_OFFSET_BITS
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/uio.h>

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "collecting_sink.hpp"
+#include "error_text.hpp"
 #include "fake_source.hpp"
 #include "reference.hpp"
 
@@ -90,6 +91,14 @@ TEST(ReadFailureLine, LowersTheFirstLetterOfTheSystemText) {
   EXPECT_EQ(ReadFailureLine(EDOTDOT), "read dictionary.txt: RFS specific error");
   EXPECT_EQ(ReadFailureLine(4000), "read dictionary.txt: errno 4000");
   EXPECT_EQ(ReadFailureLine(-5), "read dictionary.txt: errno -5");
+}
+
+// C libraries without strerrordesc_np get their text from strerror_r; on
+// this one both routes must give the same line for every error number.
+TEST(ReadFailureLine, PortableRouteAgreesWithTheSystemRoute) {
+  for (int err = -2; err < 300; ++err) {
+    EXPECT_EQ(DescribeErrorPortably(err), DescribeError(err)) << err;
+  }
 }
 
 // Dictionaries of long and short lines, some of them matching in another
