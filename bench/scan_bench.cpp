@@ -50,7 +50,7 @@ void Candidates(benchmark::State& state, define::StartPath path) {
 BENCHMARK_CAPTURE(Candidates, portable, define::StartPath::kPortable);
 #if defined(__x86_64__)
 BENCHMARK_CAPTURE(Candidates, sse2, define::StartPath::kSse2);
-BENCHMARK_CAPTURE(Candidates, fastest, define::FastestStartPath());
 #endif
+BENCHMARK_CAPTURE(Candidates, fastest, define::FastestStartPath());
 
 }  // namespace

@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   define::testing::CollectingSink plain;
   const bool matched = define::ExamineEveryLine(lines, userword, plain);
   const define::LeadBytes lead(userword);
-  for (const define::StartPath path :
-       {define::StartPath::kPortable, define::StartPath::kSse2, define::FastestStartPath()}) {
+  for (const define::StartPath path : define::RunnableStartPaths()) {
     define::testing::CollectingSink fast;
     if (define::ExamineCandidateLines(lines, userword, lead, path, fast) != matched || fast.lines != plain.lines) {
       std::abort();

@@ -1,11 +1,15 @@
 #include "line_starts.hpp"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "line_walk.hpp"
 
 #if defined(__x86_64__)
 #include <emmintrin.h>
+#elif defined(__aarch64__)
+#include <arm_neon.h>
 #endif
 
 namespace define {
@@ -47,6 +51,25 @@ struct Sse2 {
   static bool Any(V a) noexcept { return _mm_movemask_epi8(a) != 0; }
   static std::uint32_t Mask(V a) noexcept { return static_cast<std::uint32_t>(_mm_movemask_epi8(a)); }
 };
+#elif defined(__aarch64__)
+// Every 64-bit Arm processor has NEON, so it needs no run-time check.
+struct Neon {
+  using V = uint8x16_t;
+  static constexpr std::size_t kWidth = 16;
+  static V Load(const char* at) noexcept { return vld1q_u8(reinterpret_cast<const std::uint8_t*>(at)); }
+  static V Splat(unsigned char byte) noexcept { return vdupq_n_u8(byte); }
+  static V Eq(V a, V b) noexcept { return vceqq_u8(a, b); }
+  static V Or(V a, V b) noexcept { return vorrq_u8(a, b); }
+  static V And(V a, V b) noexcept { return vandq_u8(a, b); }
+  static bool Any(V a) noexcept { return vmaxvq_u8(a) != 0; }
+  // NEON has no movemask: each lane of a half keeps a bit of its own, and
+  // a sum across the half gathers them into a byte.
+  static std::uint32_t Mask(V a) noexcept {
+    static constexpr std::array<std::uint8_t, 16> kBits = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+    const V bits = vandq_u8(a, vld1q_u8(kBits.data()));
+    return std::uint32_t{vaddv_u8(vget_low_u8(bits))} | (std::uint32_t{vaddv_u8(vget_high_u8(bits))} << 8);
+  }
+};
 #endif
 
 }  // namespace
@@ -55,8 +78,23 @@ StartPath FastestStartPath() noexcept {
 #if defined(__x86_64__)
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") != 0 ? StartPath::kAvx2 : StartPath::kSse2;
+#elif defined(__aarch64__)
+  return StartPath::kNeon;
 #else
   return StartPath::kPortable;
+#endif
+}
+
+std::span<const StartPath> RunnableStartPaths() noexcept {
+#if defined(__x86_64__)
+  static constexpr std::array<StartPath, 3> kPaths = {StartPath::kPortable, StartPath::kSse2, StartPath::kAvx2};
+  return std::span(kPaths).first(FastestStartPath() == StartPath::kAvx2 ? 3 : 2);
+#elif defined(__aarch64__)
+  static constexpr std::array<StartPath, 2> kPaths = {StartPath::kPortable, StartPath::kNeon};
+  return kPaths;
+#else
+  static constexpr std::array<StartPath, 1> kPaths = {StartPath::kPortable};
+  return kPaths;
 #endif
 }
 
@@ -68,6 +106,9 @@ std::size_t FindCandidates(std::string_view lines, std::size_t from, const LeadB
       return FindCandidatesAvx2(lines, from, lead, found);
     case StartPath::kSse2:
       return WalkFor<Sse2>(lines, from, lead, found);
+#elif defined(__aarch64__)
+    case StartPath::kNeon:
+      return WalkFor<Neon>(lines, from, lead, found);
 #endif
     default:
       return FindCandidatesPortable(lines, from, lead, found);

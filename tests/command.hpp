@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -114,6 +115,11 @@ class Command {
     stdoutReaderGone_ = true;
     return *this;
   }
+  // Told the child's process id as soon as it has been started.
+  Command& Started(std::function<void(pid_t)> told) {
+    started_ = std::move(told);
+    return *this;
+  }
   // Talks to the running child instead of the plain collection of output:
   // gets the write end of its standard input and the read end of its output.
   Command& Converse(std::function<void(int in, int out, std::string& got)> talk) {
@@ -122,6 +128,9 @@ class Command {
   }
 
   Result Run() {
+    // A command that ends early must not end the test with it: its input
+    // pipe then gives EPIPE.
+    signal(SIGPIPE, SIG_IGN);
     int in[2];
     int out[2];
     int err[2];
@@ -138,20 +147,32 @@ class Command {
     const int binary = open(DEFINE_BINARY, O_RDONLY | O_CLOEXEC);
     EXPECT_GE(binary, 0) << DEFINE_BINARY;
     std::vector<std::string> argv = Prefix();
-    argv.emplace_back(argv.empty() ? DEFINE_BINARY : "/proc/self/fd/" + std::to_string(binary));
-    argv.insert(argv.end(), args_.begin(), args_.end());
-    std::vector<char*> pointers;
-    if (!noArgv_) {
-      for (std::string& arg : argv) {
-        pointers.push_back(arg.data());
+    std::vector<std::string> env = env_;
+    if (Emulated()) {
+      // The emulator hands the environment and an empty argument list to
+      // the command; its own loader would try to preload a library built
+      // for the other processor.
+      for (const std::string& entry : env) {
+        argv.insert(argv.end(), {"-E", entry});
+      }
+      env.clear();
+      if (noArgv_) {
+        argv.insert(argv.end(), {"-0", ""});
       }
     }
-    pointers.push_back(nullptr);
+    argv.emplace_back(argv.empty() ? DEFINE_BINARY : "/proc/self/fd/" + std::to_string(binary));
+    argv.insert(argv.end(), args_.begin(), args_.end());
+    const bool noArgv = noArgv_ && !Emulated();
+    std::vector<char*> pointers = Pointers(noArgv ? std::span<std::string>() : std::span(argv));
+    std::vector<char*> environment = Pointers(env);
     const pid_t child = fork();
     if (child == 0) {
-      StartChild(in[0], out[1], err[1], binary, pointers.data());
+      StartChild(in[0], out[1], err[1], binary, pointers.data(), environment.data());
     }
     close(binary);
+    if (started_) {
+      started_(child);
+    }
     close(in[0]);
     close(out[1]);
     close(err[1]);
@@ -192,10 +213,23 @@ class Command {
   static bool Emulated() { return std::getenv("DEFINE_TEST_EMULATOR") != nullptr; }
 
  private:
-  [[noreturn]] void StartChild(int in, int out, int err, int binary, char** argv) {
+  // Null-terminated, for exec.
+  static std::vector<char*> Pointers(std::span<std::string> words) {
+    std::vector<char*> pointers;
+    for (std::string& word : words) {
+      pointers.push_back(word.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+  }
+
+  // Everything that it uses was made before the fork, so the child
+  // allocates nothing.
+  [[noreturn]] void StartChild(int in, int out, int err, int binary, char** argv, char** environment) {
     if (chdir(dir_.c_str()) != 0) {
       _exit(127);
     }
+    signal(SIGPIPE, SIG_DFL);  // the tests themselves ignore it
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
@@ -209,16 +243,11 @@ class Command {
     if (before_) {
       before_();
     }
-    std::vector<char*> environment;
-    for (std::string& entry : env_) {
-      environment.push_back(entry.data());
-    }
-    environment.push_back(nullptr);
     if (Wrapped() || Emulated()) {
       fcntl(binary, F_SETFD, 0);  // the wrapper opens it after its exec
-      execve(argv[0], argv, environment.data());
+      execve(argv[0], argv, environment);
     } else {
-      fexecve(binary, argv, environment.data());
+      fexecve(binary, argv, environment);
     }
     _exit(127);
   }
@@ -249,6 +278,7 @@ class Command {
   bool stdoutReaderGone_ = false;
   const char* stdoutPath_ = nullptr;
   std::function<void()> before_;
+  std::function<void(pid_t)> started_;
   std::function<void(int, int, std::string&)> talk_;
 };
 

@@ -25,14 +25,8 @@ using testing::Utf8;
 
 // The paths this processor can run.
 std::vector<StartPath> Paths() {
-  std::vector<StartPath> paths = {StartPath::kPortable};
-#if defined(__x86_64__)
-  paths.push_back(StartPath::kSse2);
-  if (FastestStartPath() == StartPath::kAvx2) {
-    paths.push_back(StartPath::kAvx2);
-  }
-#endif
-  return paths;
+  const std::span<const StartPath> paths = RunnableStartPaths();
+  return {paths.begin(), paths.end()};
 }
 
 void ExpectSamePrinted(std::string_view lines, std::string_view userword) {

@@ -12,7 +12,9 @@ for file in bin/define share/man/man1/define.1.gz share/bash-completion/completi
 done
 mkdir "$stage/lookup"
 cp "$stage/usr/share/define/dictionary.txt" "$stage/lookup"
-got=$(cd "$stage/lookup" && "$stage/usr/bin/define" APPLE)
+# An emulator runs a command built for another processor.
+# shellcheck disable=SC2086
+got=$(cd "$stage/lookup" && ${DEFINE_TEST_EMULATOR:-} "$stage/usr/bin/define" APPLE)
 expected=$(grep '^apple ' "$stage/usr/share/define/dictionary.txt")
 if [[ $got != "$expected" ]]; then
   printf 'expected:\n%s\ngot:\n%s\n' "$expected" "$got"

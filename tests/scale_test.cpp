@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -53,62 +54,91 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// The command's own peak resident memory so far, in KiB, from its status.
+long PeakKib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmHWM:")) {
+      return std::stol(line.substr(6));
+    }
+  }
+  return 0;
+}
+
+struct Streamed {
+  std::string out;
+  bool exitedZero = false;
+  // Whether the first match came out while the stream was still open.
+  bool firstBeforeEnd = false;
+  long peakKib = 0;
+};
+
+// Looks up apple in a FIFO that streams a first match, `size` bytes of
+// filler and a last match. Before the stream ends, the writer waits for
+// the first match to come out and reads the command's peak memory, which
+// by then has seen nearly every byte.
+Streamed StreamThroughFifo(std::uint64_t size) {
+  TempDir dir;
+  const std::string fifo = (dir.path() / "dictionary.txt").string();
+  EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  enum Seen : int { kNothing, kFirst, kEnd };
+  std::atomic<int> seen = kNothing;
+  std::atomic<pid_t> child = 0;
+  Streamed streamed;
+  std::thread writer([&] {
+    const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);  // once the command has opened it
+    fcntl(fd, F_SETPIPE_SZ, 1 << 20);
+    const std::string block = FillerBlock();
+    bool ok = WriteAll(fd, "apple first\n");
+    for (std::uint64_t written = 0; ok && written < size; written += block.size()) {
+      ok = WriteAll(fd, block);
+    }
+    seen.wait(kNothing);
+    streamed.firstBeforeEnd = seen == kFirst;
+    child.wait(0);
+    streamed.peakKib = PeakKib(child);
+    ok = ok && WriteAll(fd, "APPLE last");
+    close(fd);
+  });
+  Command command(dir);
+  command.Args({"apple"}).Started([&](pid_t pid) {
+    child = pid;
+    child.notify_all();
+  });
+  command.Converse([&](int in, int out, std::string& got) {
+    close(in);
+    char block[4096];
+    for (ssize_t n = 0; (n = read(out, block, sizeof block)) > 0;) {
+      got.append(block, static_cast<std::size_t>(n));
+      if (seen.exchange(kFirst) == kNothing) {
+        seen.notify_all();
+      }
+    }
+    seen = kEnd;  // should the first match never come, the writer goes on
+    seen.notify_all();
+  });
+  const Result result = command.Run();
+  writer.join();
+  streamed.out = result.out;
+  streamed.exitedZero = result.ExitedZero();
+  return streamed;
+}
+
 // Matches at the start and at the very end are both printed, the first
 // while the file is still being written, and memory stays that of a small
 // dictionary.
 TEST(ScaleTest, FiveGibibytesThroughAFifo) {
-  TempDir small;
-  small.Write("dictionary.txt", FillerBlock() + "apple small\n");
-  Command reference(small);
-  const Result baseline = reference.Args({"apple"}).Run();
-  ASSERT_EQ(baseline.out, "apple small\n");
-
-  TempDir dir;
-  const std::string fifo = (dir.path() / "dictionary.txt").string();
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::atomic<bool> written = false;
-  const std::uint64_t size = StreamSize();
-  std::uint64_t streamed = 0;
-  std::thread writer([&] {
-    const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
-    fcntl(fd, F_SETPIPE_SZ, 1 << 20);
-    const std::string block = FillerBlock();
-    bool ok = WriteAll(fd, "apple first\n");
-    while (ok && streamed < size) {
-      ok = WriteAll(fd, block);
-      streamed += block.size();
-    }
-    ok = ok && WriteAll(fd, "APPLE last");
-    close(fd);
-    written = true;
-  });
-  bool firstBeforeEnd = false;
-  Command command(dir);
-  command.Args({"apple"}).Converse([&](int in, int out, std::string& got) {
-    close(in);
-    char block[4096];
-    for (;;) {
-      const ssize_t n = read(out, block, sizeof block);
-      if (n <= 0) {
-        return;
-      }
-      if (got.empty()) {
-        firstBeforeEnd = !written;
-      }
-      got.append(block, static_cast<std::size_t>(n));
-    }
-  });
-  const Result result = command.Run();
-  writer.join();
-  EXPECT_GE(streamed, size);
-  EXPECT_TRUE(result.ExitedZero());
-  EXPECT_EQ(result.out, "apple first\nAPPLE last\n");
-  EXPECT_TRUE(firstBeforeEnd) << "the first match came only after the whole stream";
+  const Streamed small = StreamThroughFifo(1);
+  ASSERT_EQ(small.out, "apple first\nAPPLE last\n");
+  const Streamed large = StreamThroughFifo(StreamSize());
+  EXPECT_TRUE(large.exitedZero);
+  EXPECT_EQ(large.out, "apple first\nAPPLE last\n");
+  EXPECT_TRUE(large.firstBeforeEnd) << "the first match came only after the whole stream";
   // Within a few per cent of the small run: sanitized builds have a large,
   // slightly varying base.
-  EXPECT_LE(result.peakKib, baseline.peakKib + baseline.peakKib / 20 + 256)
-      << "small dictionary: " << baseline.peakKib << " KiB";
-  RecordProperty("peak_kib", std::to_string(result.peakKib));
+  EXPECT_LE(large.peakKib, small.peakKib + small.peakKib / 20 + 256) << "small dictionary: " << small.peakKib << " KiB";
+  RecordProperty("peak_kib", std::to_string(large.peakKib));
 }
 
 // A file whose size is over 4 GiB opens in every build: its first line is

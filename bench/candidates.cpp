@@ -1,0 +1,65 @@
+// Counts, along every path this processor runs, the candidate lines that
+// the vector walk hands on for a word in a file: all paths must agree.
+//
+//   define_candidates FILE WORD
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "lead_bytes.hpp"
+#include "line_starts.hpp"
+
+namespace {
+
+const char* Name(define::StartPath path) {
+  switch (path) {
+    case define::StartPath::kSse2:
+      return "sse2";
+    case define::StartPath::kAvx2:
+      return "avx2";
+    case define::StartPath::kNeon:
+      return "neon";
+    default:
+      return "portable";
+  }
+}
+
+std::size_t Count(std::string_view text, const define::LeadBytes& lead, define::StartPath path) {
+  std::vector<std::size_t> found(64);
+  std::size_t total = 0;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t count = define::FindCandidates(text, from, lead, path, found);
+    total += count;
+    if (count < found.size()) {
+      return total;
+    }
+    from = found.back() + 1;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fputs("usage: define_candidates FILE WORD\n", stderr);
+    return 2;
+  }
+  std::FILE* file = std::fopen(argv[1], "rb");
+  if (file == nullptr) {
+    std::perror(argv[1]);
+    return 1;
+  }
+  std::string text;
+  std::vector<char> block(1 << 20);
+  for (std::size_t got = 0; (got = std::fread(block.data(), 1, block.size(), file)) > 0;) {
+    text.append(block.data(), got);
+  }
+  std::fclose(file);
+  const define::LeadBytes lead(argv[2]);
+  for (const define::StartPath path : define::RunnableStartPaths()) {
+    std::printf("%-9s %zu\n", Name(path), Count(text, lead, path));
+  }
+  return 0;
+}
