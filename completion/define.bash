@@ -1,6 +1,5 @@
 # bash completion for define: the headwords of ./dictionary.txt that begin
-# with what has been typed, ASCII case ignored. Also for zsh, through
-# bashcompinit.
+# with what has been typed, ASCII case ignored.
 
 # Prints the distinct headwords of dictionary.txt that begin with $1. A
 # sorted file (as `sort -f` sorts) is searched with look; any other is read
