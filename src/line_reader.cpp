@@ -1,6 +1,8 @@
 #include "line_reader.hpp"
 
+#include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace define {
 namespace {
@@ -20,6 +22,19 @@ const char* LastNewline(const char* bytes, std::size_t size) noexcept {
 }
 
 }  // namespace
+
+LineReader::LineReader(ByteSource& source, LineKeeper* keeper) noexcept
+    : source_(source),
+      keeper_(keeper),
+      // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays): bytes left uninitialised
+      storage_(new (std::nothrow) char[kLineBufferSize]) {
+  if (!storage_) {
+    end_ = ReadEnd::kFailure;
+    error_ = ENOMEM;
+    return;
+  }
+  buffer_ = std::span(storage_.get(), kLineBufferSize);
+}
 
 std::string_view LineReader::NextLines() noexcept {
   // Invariant: buffer_[begin_, filled_) is the start of an unfinished line

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
+#include <memory>
+#include <span>
 #include <string_view>
 
 #include "byte_source.hpp"
@@ -29,10 +30,12 @@ class LineKeeper {
   ~LineKeeper() = default;
 };
 
-// Reads a source in order and hands it out as runs of whole lines.
+// Reads a source in order and hands it out as runs of whole lines. The
+// buffer is on the heap, so that the reader takes little of the stack; when
+// it cannot be had, the reading ends at once with ENOMEM.
 class LineReader {
  public:
-  explicit LineReader(ByteSource& source, LineKeeper* keeper = nullptr) noexcept : source_(source), keeper_(keeper) {}
+  explicit LineReader(ByteSource& source, LineKeeper* keeper = nullptr) noexcept;
 
   // The next run of lines, each ended by a newline; at the end of the input
   // or at a failure, the unfinished last line without one. Empty once the
@@ -59,7 +62,8 @@ class LineReader {
   std::size_t filled_ = 0;
   ReadEnd end_ = ReadEnd::kNotYet;
   int error_ = 0;
-  std::array<char, kLineBufferSize> buffer_;
+  std::unique_ptr<char[]> storage_;  // NOLINT(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
+  std::span<char> buffer_;
 };
 
 // Splits the first line off lines (a run from NextLines, not empty): the

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -196,6 +197,23 @@ TEST_F(CommandTest, DictionaryFormatEndToEnd) {
   dir_.Write("dictionary.txt", "apple 1\n" + std::string(65536, 'a') + "\napple 2\n");
   Command tooLong(dir_);
   EXPECT_EQ(Output(tooLong.Args({"apple"})), "apple 1\nlinereader: token too long\n");
+}
+
+// The read buffer is not on the stack: a 64 KiB stack limit leaves the
+// lookup as it is, with the word as an argument and at the prompt.
+TEST_F(CommandTest, SmallStackLimit) {
+  if (Command::Wrapped()) {
+    GTEST_SKIP() << "valgrind itself needs more stack than that";
+  }
+  dir_.Write("dictionary.txt", kFruit);
+  const auto smallStack = [] {
+    const rlimit limit{.rlim_cur = 64 * 1024, .rlim_max = 64 * 1024};
+    setrlimit(RLIMIT_STACK, &limit);
+  };
+  Command argument(dir_);
+  EXPECT_EQ(Output(argument.Args({"apple"}).Before(smallStack)), kApples);
+  Command prompted(dir_);
+  EXPECT_EQ(Output(prompted.Stdin("apple\n").Before(smallStack)), std::string(kPrompt) + std::string(kApples));
 }
 
 TEST_F(CommandTest, BrokenPipeEndsBySigpipeEvenWhenIgnoredAndBlocked) {
