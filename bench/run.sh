@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Times define against cat, rg -i and grep -i on the benchmark dictionaries,
-# and prints a table of medians, ratios to cat, peak memory and, on the 5 MB
-# dictionary, instructions per byte under callgrind.
+# Times define against the floor (reading the file in 256 KiB blocks and
+# nothing else: dd bs=256k), cat, rg -i and grep -i on the benchmark
+# dictionaries, and prints a table of medians, ratios, peak memory and, on
+# the 5 MB dictionary, instructions per byte under callgrind.
 #
 #   bench/run.sh [--quick]
 #
@@ -53,29 +54,41 @@ medians() {
 
 peak_kib() { (cd "$1" && /usr/bin/time -f %M "$define" "$2" 2>&1 >/dev/null | tail -n 1); }
 
+# Mean user and system milliseconds of command $2 of a hyperfine JSON export.
+user_system() {
+  node -e 'const r = JSON.parse(require("fs").readFileSync(process.argv[1])).results[process.argv[2]];
+    console.log(`user ${(r.user * 1000).toFixed(1)} ms, system ${(r.system * 1000).toFixed(1)} ms`)' "$1" "$2"
+}
+
 row() {
   local name=$1 word=$2 dir=$corpora/$1
   [[ -f $dir/dictionary.txt ]] || return 0
   local json=$work/$name-$word.json
-  # cat's output is thrown away, as in `cat dictionary.txt >/dev/null`; the
-  # others write to a pipe, as a lookup whose output is read does.
-  (cd "$dir" && hyperfine -N "${runs[@]}" --export-json "$json.cat" "cat dictionary.txt" >/dev/null)
+  # The floor's and cat's output is thrown away, as in `cat dictionary.txt
+  # >/dev/null`; the others write to a pipe, as a lookup whose output is
+  # read does.
+  (cd "$dir" && hyperfine -N "${runs[@]}" --export-json "$json.cat" \
+    "dd if=dictionary.txt of=/dev/null bs=256k status=none" "cat dictionary.txt" >/dev/null)
   (cd "$dir" && hyperfine -N -i "${runs[@]}" --output=pipe --export-json "$json" \
     "$define $word" "rg -i '^$word( |\$)' dictionary.txt" \
     "env LC_ALL=C.UTF-8 grep -i -E '^$word( |\$)' dictionary.txt" >/dev/null)
   mapfile -t m < <(medians "$json.cat"; medians "$json")
   local size
   size=$(stat -c %s "$dir/dictionary.txt")
-  printf '| %s (%s MB) | %s | %.1f | %.1f | %.1f | %.1f | %.2f | %.2f | %.2f | %s |\n' "$name" "$((size / 1000000))" \
-    "$word" "$(bc -l <<<"${m[0]} * 1000")" "$(bc -l <<<"${m[1]} * 1000")" "$(bc -l <<<"${m[2]} * 1000")" \
-    "$(bc -l <<<"${m[3]} * 1000")" "$(bc -l <<<"${m[1]} / ${m[0]}")" "$(bc -l <<<"${m[2]} / ${m[0]}")" \
-    "$(bc -l <<<"${m[3]} / ${m[0]}")" "$(peak_kib "$dir" "$word")"
+  # m: floor, cat, define, rg, grep
+  printf '| %s (%s MB) | %s | %.1f | %.1f | %.1f | %.1f | %.1f | %.2f | %.2f | %.2f | %.2f | %s |\n' "$name" \
+    "$((size / 1000000))" "$word" "$(bc -l <<<"${m[0]} * 1000")" "$(bc -l <<<"${m[1]} * 1000")" \
+    "$(bc -l <<<"${m[2]} * 1000")" "$(bc -l <<<"${m[3]} * 1000")" "$(bc -l <<<"${m[4]} * 1000")" \
+    "$(bc -l <<<"${m[2]} / ${m[0]}")" "$(bc -l <<<"${m[2]} / ${m[1]}")" "$(bc -l <<<"${m[3]} / ${m[1]}")" \
+    "$(bc -l <<<"${m[4]} / ${m[1]}")" "$(peak_kib "$dir" "$word")"
+  splits+=("- $name, $word: define $(user_system "$json" 0); floor $(user_system "$json.cat" 0)")
 }
 
 echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs), $(uname -r)"
 echo
-echo '| dictionary | word | cat ms | define ms | rg -i ms | grep -i ms | define/cat | rg/cat | grep/cat | define peak KiB |'
-echo '|---|---|---|---|---|---|---|---|---|---|'
+echo '| dictionary | word | floor ms | cat ms | define ms | rg -i ms | grep -i ms | define/floor | define/cat | rg/cat | grep/cat | define peak KiB |'
+echo '|---|---|---|---|---|---|---|---|---|---|---|---|'
+splits=()
 row 1gb apple
 row 1gb zyzzyvax
 row 64mb apple
@@ -86,6 +99,10 @@ row 5mb zyzzyvax
 row cyrillic привет
 row long long7
 row empty apple
+
+echo
+echo "Where the time goes (means):"
+printf '%s\n' "${splits[@]}"
 
 json=$work/startup.json
 (cd "$corpora/empty" && hyperfine -N "${runs[@]}" --export-json "$json" "$work/trivial" "$define apple" >/dev/null)
