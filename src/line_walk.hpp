@@ -104,13 +104,43 @@ inline void AddRest(std::string_view lines, std::size_t at, const LeadBytes& lea
   }
 }
 
-// Four vectors at a time, tested together, so that the loop takes one
-// well-predicted branch per window and does no work per line; a window
-// with hits is then looked at vector by vector.
+// The compares of `count` vectors from `at` on, ORed together.
+template <typename Vec, typename H>
+[[gnu::always_inline]] inline typename Vec::V AnyOf(const H& hits, const char* at, std::size_t count) noexcept {
+  typename Vec::V any = hits.At(at);
+  for (std::size_t i = 1; i < count; ++i) {
+    any = Vec::Or(any, hits.At(at + i * Vec::kWidth));
+  }
+  return any;
+}
+
+// Adds the candidates of `count` vectors from `at` on; false when found is
+// full.
+template <typename Vec, typename H>
+bool AddVectors(const H& hits, std::string_view lines, std::size_t at, std::size_t count, const LeadBytes& lead,
+                Found& found) noexcept {
+  for (std::size_t i = 0; i < count; ++i, at += Vec::kWidth) {
+    if (!found.AddBits(lines, at, Vec::Mask(hits.At(lines.data() + at)), lead)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Sixteen vectors at a time, in four groups of four, tested together, so
+// that the loop takes one well-predicted branch per window and does no
+// work per line. Few windows hold a candidate: for those the compares of
+// each group that has one are made again, vector by vector, since keeping
+// them from the test would cost a store of each on every window. What is
+// left after the last window goes a vector at a time, and the last few
+// bytes one by one.
 template <typename Vec, std::size_t P, bool Second>
 std::size_t Walk(std::string_view lines, std::size_t from, const LeadBytes& lead,
                  std::span<std::size_t> room) noexcept {
-  constexpr std::size_t kWindow = 4 * Vec::kWidth;
+  using V = typename Vec::V;
+  constexpr std::size_t kGroup = 6;
+  constexpr std::size_t kGroupBytes = kGroup * Vec::kWidth;
+  constexpr std::size_t kWindow = 4 * kGroupBytes;
   const Hits<Vec, P, Second> hits(lead);
   Found found(room);
   std::size_t at = from;
@@ -120,20 +150,26 @@ std::size_t Walk(std::string_view lines, std::size_t from, const LeadBytes& lead
     }
     at = 1;  // from here on every position has a byte before it
   }
-  // Invariant: found holds every candidate in [from, at). The window reads
+  const auto addGroup = [&](std::size_t group, V any) {
+    return !Vec::Any(any) || AddVectors<Vec>(hits, lines, at + group * kGroupBytes, kGroup, lead, found);
+  };
+  // Invariant: found holds every candidate in [from, at). A vector reads
   // one byte before and one after itself.
   for (; at + kWindow < lines.size(); at += kWindow) {
     const char* window = lines.data() + at;
-    const typename Vec::V a = hits.At(window);
-    const typename Vec::V b = hits.At(window + Vec::kWidth);
-    const typename Vec::V c = hits.At(window + 2 * Vec::kWidth);
-    const typename Vec::V d = hits.At(window + 3 * Vec::kWidth);
-    if (!Vec::Any(Vec::Or(Vec::Or(a, b), Vec::Or(c, d)))) {
+    const V a = AnyOf<Vec>(hits, window, kGroup);
+    const V b = AnyOf<Vec>(hits, window + kGroupBytes, kGroup);
+    const V c = AnyOf<Vec>(hits, window + 2 * kGroupBytes, kGroup);
+    const V d = AnyOf<Vec>(hits, window + 3 * kGroupBytes, kGroup);
+    if (!Vec::Any(Vec::Or(Vec::Or(a, b), Vec::Or(c, d)))) [[likely]] {
       continue;
     }
-    const std::uint64_t low = Vec::Mask(a) | (std::uint64_t{Vec::Mask(b)} << Vec::kWidth);
-    const std::uint64_t high = Vec::Mask(c) | (std::uint64_t{Vec::Mask(d)} << Vec::kWidth);
-    if (!found.AddBits(lines, at, low, lead) || !found.AddBits(lines, at + 2 * Vec::kWidth, high, lead)) {
+    if (!addGroup(0, a) || !addGroup(1, b) || !addGroup(2, c) || !addGroup(3, d)) {
+      return found.count();
+    }
+  }
+  for (; at + Vec::kWidth < lines.size(); at += Vec::kWidth) {
+    if (!AddVectors<Vec>(hits, lines, at, 1, lead, found)) {
       return found.count();
     }
   }

@@ -133,14 +133,23 @@ TEST(FastPath, PrintsWhatThePlainPathPrintsOnRandomRuns) {
     ExpectSamePrinted(lines, userword);
     ExpectSameCandidates(lines, LeadBytes(userword));
   }
+  // Runs of several kilobytes, for the windows of the vector loop.
+  for (int round = 0; round < 300; ++round) {
+    const std::string lines = RandomText(random, 3000);
+    std::string userword = RandomText(random, 2);
+    userword.erase(std::remove(userword.begin(), userword.end(), '\n'), userword.end());
+    ExpectSamePrinted(lines, userword);
+    ExpectSameCandidates(lines, LeadBytes(userword));
+  }
 }
 
-// Runs long enough for the vector loop, with candidates at every offset of
-// a block and just before and after its edges.
+// Runs long enough for several windows of the widest vectors, with
+// candidates at every offset of a window and just before and after its
+// edges.
 TEST(FastPath, CandidatesAtEveryBlockOffset) {
   for (const std::string& word : {std::string("apple"), std::string(), std::string("\xFF"), std::string("k")}) {
     const LeadBytes lead(word);
-    for (std::size_t offset = 0; offset < 300; offset += 7) {
+    for (std::size_t offset = 0; offset < 1700; offset += 7) {
       const std::string lines = std::string(offset, 'x') + "\n" + word + " y\nz\n\n \r\n" + std::string(offset, 'q') +
                                 "\n\xE2\x84\xAA" + "\n" + word;
       ExpectSameCandidates(lines, lead);
