@@ -12,12 +12,19 @@ const char* LastNewline(const char* bytes, std::size_t size) noexcept {
 #if defined(DEFINE_HAVE_MEMRCHR)
   return static_cast<const char*>(memrchr(bytes, '\n', size));
 #else
-  for (std::size_t left = size; left > 0; --left) {
-    if (bytes[left - 1] == '\n') {
-      return bytes + left - 1;
+  // Forward, a line at a time: memchr is vectorised everywhere, and a long
+  // line without a newline then costs one call, not a byte loop.
+  const char* last = nullptr;
+  const char* end = bytes + size;
+  for (const char* from = bytes; from < end;) {
+    const auto* newline = static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(end - from)));
+    if (newline == nullptr) {
+      break;
     }
+    last = newline;
+    from = newline + 1;
   }
-  return nullptr;
+  return last;
 #endif
 }
 
