@@ -127,7 +127,7 @@ bool AddVectors(const H& hits, std::string_view lines, std::size_t at, std::size
   return true;
 }
 
-// Sixteen vectors at a time, in four groups of four, tested together, so
+// Twenty-four vectors at a time, in four groups of six, tested together, so
 // that the loop takes one well-predicted branch per window and does no
 // work per line. Few windows hold a candidate: for those the compares of
 // each group that has one are made again, vector by vector, since keeping
