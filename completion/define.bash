@@ -15,8 +15,8 @@ _define() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     COMPREPLY=()
     ((COMP_CWORD == 1)) || return 0
-    local IFS=$'\n'
-    COMPREPLY=($(_define_headwords "$cur"))
+    # Read as lines, so that a headword such as `a*` is not a file pattern.
+    mapfile -t COMPREPLY < <(_define_headwords "$cur")
 }
 
 complete -F _define define

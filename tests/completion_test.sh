@@ -30,6 +30,7 @@ expected+=('apple ban')
   for order in as-is sorted; do
     printf 'cd %q\n' "$dir/$order"
     for i in "${!prefixes[@]}"; do
+      # shellcheck disable=SC2016 # expanded by the shell under test
       printf '%s\e*\001x=(\005); printf "R%%s %%s:%%s\\n" ES %s "${x[*]:1}"\n' "define ${prefixes[i]}" "$order/$i"
     done
   done
