@@ -86,15 +86,16 @@ std::size_t LineReader::ReadOn() noexcept {
     begin_ = 0;
   }
   const std::size_t fresh = filled_;
-  return Fill() ? fresh : kNothingNew;
+  return Fill(std::span(buffer_).subspan(filled_)) ? fresh : kNothingNew;
 }
 
 // Reads on through a dropped line. Its length counts as if it had been
-// kept, so a long one is still too long; at the end or a failure there is
-// no unfinished line to hand out, since it was not wanted. Gives where the
-// bytes after its newline begin, or kNothingNew.
+// kept, so a long one is still too long, and no read goes past the byte
+// that makes it so; at the end or a failure there is no unfinished line to
+// hand out, since it was not wanted. Gives where the bytes after its
+// newline begin, or kNothingNew.
 std::size_t LineReader::ReadSkipped() noexcept {
-  if (!Fill()) {
+  if (!Fill(std::span(buffer_).first(buffer_.size() - skipped_))) {
     begin_ = filled_ = 0;
     return kNothingNew;
   }
@@ -114,10 +115,10 @@ std::size_t LineReader::ReadSkipped() noexcept {
   return begin_;
 }
 
-// Reads into the free end of the buffer; false, and the reading ended, at
-// the end of the input or a failure.
-bool LineReader::Fill() noexcept {
-  const ReadResult got = source_.Read(std::span(buffer_).subspan(filled_));
+// Reads into `free`, the part of the buffer after its filled bytes; false,
+// and the reading ended, at the end of the input or a failure.
+bool LineReader::Fill(std::span<char> free) noexcept {
+  const ReadResult got = source_.Read(free);
   if (got.bytes == 0) {
     end_ = got.error == 0 ? ReadEnd::kEndOfFile : ReadEnd::kFailure;
     error_ = got.error;

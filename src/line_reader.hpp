@@ -50,7 +50,7 @@ class LineReader {
 
   std::size_t ReadOn() noexcept;
   std::size_t ReadSkipped() noexcept;
-  bool Fill() noexcept;
+  bool Fill(std::span<char> free) noexcept;
   std::string_view TakeUnfinished() noexcept;
 
   ByteSource& source_;

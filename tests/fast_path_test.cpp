@@ -202,7 +202,7 @@ TEST(FastPath, EveryClassMemberIsALeadOfEveryOther) {
     members.push_back(fold);
     std::string lines;
     for (const char32_t member : members) {
-      lines += "\n" + Utf8(member) + " entry\n";
+      lines.append("\n").append(Utf8(member)).append(" entry\n");
     }
     for (const char32_t member : members) {
       for (const StartPath path : Paths()) {

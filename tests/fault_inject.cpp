@@ -9,6 +9,8 @@
 //                                  EINTR or short counts at random, and writes
 //                                  to standard output partial counts, EINTR
 //                                  and EAGAIN
+//   DEFINE_FAULT_COUNT_FILE=path   when the dictionary is closed, the number
+//                                  of bytes read from it is written to path
 
 // Both open and open64 are defined below, so the headers must not turn one
 // into the other as they do for the build's 64-bit file offsets.
@@ -26,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -34,6 +37,7 @@ struct Settings {
   std::size_t failAfter = std::numeric_limits<std::size_t>::max();
   std::size_t readMax = std::numeric_limits<std::size_t>::max();
   std::uint64_t seed = 0;
+  const char* countFile = nullptr;
 };
 
 std::uint64_t Number(const char* name, std::uint64_t otherwise) {
@@ -54,6 +58,7 @@ struct Faults {
     settings.failAfter = Number("DEFINE_FAULT_READ_FAIL_AFTER", settings.failAfter);
     settings.readMax = Number("DEFINE_FAULT_READ_MAX", settings.readMax);
     settings.seed = Number("DEFINE_FAULT_SEED", 0);
+    settings.countFile = std::getenv("DEFINE_FAULT_COUNT_FILE");
     random = settings.seed * 0x9E3779B97F4A7C15ULL + 1;
   }
 
@@ -83,6 +88,17 @@ int OpenAndNote(const char* path, int flags, mode_t mode, const char* name) {
     State().dictionary = fd;
   }
   return fd;
+}
+
+// Writes how many bytes were read from the dictionary, in decimal.
+void WriteCount(const char* path, std::size_t bytes) {
+  const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    return;
+  }
+  const std::string text = std::to_string(bytes) + "\n";
+  (void)!write(fd, text.data(), text.size());
+  close(fd);
 }
 
 }  // namespace
@@ -130,6 +146,19 @@ ssize_t read(int fd, void* buffer, size_t size) {
     faults.bytes += static_cast<std::size_t>(got);
   }
   return got;
+}
+
+int close(int fd) {
+  using Close = int (*)(int);
+  static const Close real = Real<Close>("close");
+  Faults& faults = State();
+  if (fd == faults.dictionary) {
+    faults.dictionary = -1;
+    if (faults.settings.countFile != nullptr) {
+      WriteCount(faults.settings.countFile, faults.bytes);
+    }
+  }
+  return real(fd);
 }
 
 ssize_t writev(int fd, const iovec* pieces, int count) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,40 @@ TEST_F(FaultTest, ReadFailingAfterEveryByteCount) {
   for (std::size_t k = 0; k <= text.size(); k += 13) {
     const std::string expected = Joined(define::testing::ReferenceScan("apple", text, k));
     ASSERT_EQ(Run({"DEFINE_FAULT_READ_FAIL_AFTER=" + std::to_string(k)}), expected) << "after " << k << " bytes";
+  }
+}
+
+// Short lines of `size` bytes in all, the first a match when there is room.
+std::string LinesOfSize(std::size_t size) {
+  std::string text = size > 8 ? "apple 1\n" : "";
+  while (text.size() < size) {
+    const std::size_t room = std::min<std::size_t>(size - text.size(), 100);
+    text += std::string(room - 1, 'p') + "\n";
+  }
+  return text;
+}
+
+// A line of 65536 bytes without a newline ends the reading at its last
+// byte, whether its headword may match (the line is kept) or cannot (it is
+// skipped), wherever it begins and however the reads cut the file.
+TEST_F(FaultTest, ReadingEndsAtTheLastByteOfATooLongLine) {
+  const std::string countFile = (dir_.path() / "count").string();
+  for (const std::string starts : {"apple ", "pear ", "x"}) {
+    for (const std::size_t offset : std::vector<std::size_t>{0, 2, 4095, 4096, 30000, 65535, 65536, 100001}) {
+      for (const std::string readMax : {"65536", "4096", "1000"}) {
+        const std::string before = LinesOfSize(offset);
+        const std::string text = before + starts + std::string(70000, 'x') + "\napple 2\n" + std::string(200000, 'y');
+        ASSERT_EQ(before.size(), offset);
+        dir_.Write("dictionary.txt", text);
+        const std::string where = "line \"" + starts + "...\" at " + std::to_string(offset) + ", reads of " + readMax;
+        ASSERT_EQ(Run({"DEFINE_FAULT_READ_MAX=" + readMax, "DEFINE_FAULT_COUNT_FILE=" + countFile}),
+                  Joined(define::testing::ReferenceScan("apple", text)))
+            << where;
+        std::size_t bytes = 0;
+        std::ifstream(countFile) >> bytes;
+        EXPECT_EQ(bytes, offset + 65536) << where;
+      }
+    }
   }
 }
 

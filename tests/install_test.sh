@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a staging directory and runs the installed command
-# there, on the installed dictionary.
+# there, on the installed dictionary; then, from another folder, through the
+# shell function that the README and the manual show.
 set -euo pipefail
 build=$1
+source_dir=$2
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
@@ -25,4 +27,24 @@ if [[ $got != "$expected" ]]; then
   printf 'expected:\n%s\ngot:\n%s\n' "$expected" "$got"
   exit 1
 fi
-echo "installed define finds apple"
+
+# The function as the README and the manual print it, with the staging
+# directory in front of its path and the installed command first on PATH.
+function_line='define() { (cd /usr/share/define && command define "$@"); }'
+grep -qxF -- "$function_line" "$source_dir/README.md" || { echo "README.md lacks: $function_line"; exit 1; }
+MANWIDTH=200 man -l "$source_dir/man/define.1" 2>/dev/null | grep -qF -- "$function_line" ||
+  { echo "the manual lacks: $function_line"; exit 1; }
+mkdir "$stage/bin" "$stage/elsewhere"
+if [[ -n ${DEFINE_TEST_EMULATOR:-} ]]; then
+  printf '#!/bin/sh\nexec %s %q "$@"\n' "$DEFINE_TEST_EMULATOR" "$stage/usr/bin/define" >"$stage/bin/define"
+  chmod +x "$stage/bin/define"
+else
+  ln -s "$stage/usr/bin/define" "$stage/bin/define"
+fi
+eval "${function_line//\/usr\/share\/define/$(printf %q "$stage/usr/share/define")}"
+got=$(cd "$stage/elsewhere" && PATH=$stage/bin:$PATH define APPLE)
+if [[ $got != "$expected" ]]; then
+  printf 'through the function, expected:\n%s\ngot:\n%s\n' "$expected" "$got"
+  exit 1
+fi
+echo "installed define finds apple, also through the function from elsewhere"

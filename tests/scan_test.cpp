@@ -118,7 +118,7 @@ TEST(ScanLines, AgreesWithPlainReferenceOnRandomDictionaries) {
       text += heads[pick(random) % heads.size()];
       const std::size_t kind = pick(random) % 10;
       const std::size_t length = kind < 3 ? 60000 + pick(random) * 6 : kind < 4 ? pick(random) % 3 : pick(random) % 200;
-      text += (pick(random) % 2 == 0 ? " " : "") + std::string(length, 'x');
+      text.append(pick(random) % 2 == 0 ? " " : "").append(length, 'x');
       text += kind == 5 ? "\r\n" : kind == 6 && i + 1 == lines ? "" : "\n";
     }
     const std::string& word = words[pick(random) % words.size()];
