@@ -5,13 +5,18 @@ set -euo pipefail
 build=$1
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
+# A private umask changes no mode of what is installed.
+(umask 077 && DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null)
 for file in bin/define share/man/man1/define.1.gz share/bash-completion/completions/define \
   share/zsh/vendor-completions/_define share/fish/vendor_completions.d/define.fish \
-  share/define/dictionary.txt share/doc/define/LICENSE.WordNet share/doc/define/copyright \
-  share/doc/define/changelog.gz; do
+  share/define/dictionary.txt share/doc/define/copyright share/doc/define/changelog.gz \
+  share/doc/define-data/copyright share/doc/define-data/changelog.gz; do
   [[ -f $stage/usr/$file ]] || { echo "not installed: $file"; exit 1; }
 done
+modes=$(cd "$stage/usr" && find . -type d ! -perm 755 -o -type f ! -perm 644 ! -path ./bin/define -o -path ./bin/define ! -perm 755)
+[[ -z $modes ]] || { printf 'installed with the wrong mode:\n%s\n' "$modes"; exit 1; }
+grep -q 'License: WordNet' "$stage/usr/share/doc/define-data/copyright" || { echo "no WordNet licence"; exit 1; }
+grep -q 'License: Unicode' "$stage/usr/share/doc/define/copyright" || { echo "no Unicode licence"; exit 1; }
 # zsh looks for completion under /usr/local in site-functions.
 DESTDIR=$stage/local cmake --install "$build" --prefix /usr/local >/dev/null
 [[ -f $stage/local/usr/local/share/zsh/site-functions/_define ]] || { echo "not installed: site-functions/_define"; exit 1; }
