@@ -13,7 +13,8 @@ for file in bin/define share/man/man1/define.1.gz share/bash-completion/completi
   share/doc/define-data/copyright share/doc/define-data/changelog.gz; do
   [[ -f $stage/usr/$file ]] || { echo "not installed: $file"; exit 1; }
 done
-modes=$(cd "$stage/usr" && find . -type d ! -perm 755 -o -type f ! -perm 644 ! -path ./bin/define -o -path ./bin/define ! -perm 755)
+modes=$(cd "$stage/usr" && find . -type d ! -perm 755 -o -type f -path './bin/*' ! -perm 755 \
+  -o -type f ! -path './bin/*' ! -perm 644)
 [[ -z $modes ]] || { printf 'installed with the wrong mode:\n%s\n' "$modes"; exit 1; }
 grep -q 'License: WordNet' "$stage/usr/share/doc/define-data/copyright" || { echo "no WordNet licence"; exit 1; }
 grep -q 'License: Unicode' "$stage/usr/share/doc/define/copyright" || { echo "no Unicode licence"; exit 1; }
