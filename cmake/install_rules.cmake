@@ -1,7 +1,8 @@
 # How everything is installed, whatever the umask of whoever installs or
-# packages it: folders that install() makes are rwxr-xr-x (cpack takes the
-# same default for the package), and a rule that names no permissions
-# gives rw-r--r-- to data and rwxr-xr-x to programs.
+# packages it. A rule that names no permissions gives rw-r--r-- to data and
+# rwxr-xr-x to programs. Folders are made rwxr-xr-x less the umask, so a
+# umask that lets the group write changes nothing, and a last rule (below)
+# opens again what a private umask closed.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                                 WORLD_READ WORLD_EXECUTE)
 
@@ -12,10 +13,9 @@ set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME commands)
 
 set(DEFINE_INSTALL_COMPONENTS commands data)
 
-# CMake makes the folders of an installation with the mode above less the
-# umask, so under umask 077 they would be rwx------. A last rule for each
-# component, after every other, opens to all the folders that hold what was
-# installed: every one of them below DESTDIR when there is one, else those
+# Under umask 077 the folders of an installation would be rwx------. A last
+# rule for each component, after every other, opens to all the folders that
+# hold what was installed: every one of them below DESTDIR when there is one, else those
 # below the prefix.
 function(define_open_installed_folders)
   foreach(component IN LISTS DEFINE_INSTALL_COMPONENTS)
