@@ -15,8 +15,8 @@ set(DEFINE_INSTALL_COMPONENTS commands data)
 
 # Under umask 077 the folders of an installation would be rwx------. A last
 # rule for each component, after every other, opens to all the folders that
-# hold what was installed: every one of them below DESTDIR when there is one, else those
-# below the prefix.
+# hold what was installed: every one below DESTDIR when there is one, else
+# those below the prefix.
 function(define_open_installed_folders)
   foreach(component IN LISTS DEFINE_INSTALL_COMPONENTS)
     install(
