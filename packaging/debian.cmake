@@ -30,7 +30,7 @@ add_custom_command(
 set(define_licenses
     -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE -DUNICODE_LICENSE=${PROJECT_SOURCE_DIR}/tools/casefold/LICENSE.Unicode
     -DWORDNET_LICENSE=${PROJECT_BINARY_DIR}/LICENSE.WordNet -DSAMPLE=${DEFINE_SAMPLE_PACKAGE})
-foreach(component IN ITEMS commands data)
+foreach(component IN LISTS DEFINE_INSTALL_COMPONENTS)
   add_custom_command(
     OUTPUT ${PROJECT_BINARY_DIR}/packaging/${component}/copyright
     COMMAND ${CMAKE_COMMAND} ${define_licenses} -DCOMPONENT=${component}
