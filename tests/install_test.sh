@@ -7,15 +7,28 @@ build=$1
 source_dir=$2
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
+# Folders rwxr-xr-x, programs too, and every other file rw-r--r--, as
+# installed below $1.
+check_modes() {
+  local wrong
+  wrong=$(cd "$1" && find . -type d ! -perm 755 -o -type f -path '*/bin/*' ! -perm 755 \
+    -o -type f ! -path '*/bin/*' ! -perm 644)
+  [[ -z $wrong ]] || { printf 'installed with the wrong mode:\n%s\n' "$wrong"; exit 1; }
+}
+# Neither a private umask nor one that lets the group write changes a mode.
+(umask 077 && DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null)
+check_modes "$stage/usr"
 for file in bin/define share/man/man1/define.1.gz share/bash-completion/completions/define \
   share/zsh/vendor-completions/_define share/fish/vendor_completions.d/define.fish \
-  share/define/dictionary.txt share/doc/define/LICENSE.WordNet share/doc/define/copyright \
-  share/doc/define/changelog.gz; do
+  share/define/dictionary.txt share/doc/define/copyright share/doc/define/changelog.gz \
+  share/doc/define-data/copyright share/doc/define-data/changelog.gz; do
   [[ -f $stage/usr/$file ]] || { echo "not installed: $file"; exit 1; }
 done
+grep -q 'License: WordNet' "$stage/usr/share/doc/define-data/copyright" || { echo "no WordNet licence"; exit 1; }
+grep -q 'License: Unicode' "$stage/usr/share/doc/define/copyright" || { echo "no Unicode licence"; exit 1; }
 # zsh looks for completion under /usr/local in site-functions.
-DESTDIR=$stage/local cmake --install "$build" --prefix /usr/local >/dev/null
+(umask 002 && DESTDIR=$stage/local cmake --install "$build" --prefix /usr/local >/dev/null)
+check_modes "$stage/local/usr"
 [[ -f $stage/local/usr/local/share/zsh/site-functions/_define ]] || { echo "not installed: site-functions/_define"; exit 1; }
 mkdir "$stage/lookup"
 cp "$stage/usr/share/define/dictionary.txt" "$stage/lookup"
