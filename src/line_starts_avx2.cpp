@@ -12,11 +12,13 @@ struct Avx2 {
   static constexpr std::size_t kWidth = 32;
   static V Load(const char* at) noexcept { return _mm256_loadu_si256(reinterpret_cast<const V*>(at)); }
   static V Splat(unsigned char byte) noexcept { return _mm256_set1_epi8(static_cast<char>(byte)); }
-  static V Eq(V a, V b) noexcept { return _mm256_cmpeq_epi8(a, b); }
   static V Or(V a, V b) noexcept { return _mm256_or_si256(a, b); }
-  static V And(V a, V b) noexcept { return _mm256_and_si256(a, b); }
-  static bool Any(V a) noexcept { return _mm256_testz_si256(a, a) == 0; }
-  static std::uint32_t Mask(V a) noexcept { return static_cast<std::uint32_t>(_mm256_movemask_epi8(a)); }
+  static V Xor(V a, V b) noexcept { return _mm256_xor_si256(a, b); }
+  static V Min(V a, V b) noexcept { return _mm256_min_epu8(a, b); }
+  static std::uint32_t ZeroMask(V a) noexcept {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, _mm256_setzero_si256())));
+  }
+  static bool AnyZero(V a) noexcept { return ZeroMask(a) != 0; }
 };
 
 }  // namespace

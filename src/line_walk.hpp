@@ -1,10 +1,17 @@
 #pragma once
 
-// The vector walk over line starts, shared by the SSE2 and AVX2 paths. It
-// is compiled once for each, in files built for different instruction sets,
-// so everything here has internal linkage: the linker must never pick an
-// AVX2 copy for a processor without AVX2.
+// The vector walk over line starts, shared by the SSE2, AVX2 and NEON
+// paths. It is compiled once for each, in files built for different
+// instruction sets, so everything here has internal linkage: the linker
+// must never pick an AVX2 copy for a processor without AVX2.
+//
+// Every test is a test for zero: a byte b fits a pattern exactly when
+// (b | ignore) ^ value is zero, several patterns combine by a byte-wise
+// minimum (zero when any fits), and the newline before a line start is
+// ORed in the same way (zero only when both are). A window then reduces
+// with minima to a single test for a zero byte.
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -20,14 +27,21 @@ inline bool IsCandidate(std::string_view lines, std::size_t at, const LeadBytes&
   return (at == 0 || lines[at - 1] == '\n') && lead.Fits(lines.substr(at));
 }
 
-// Positions that follow a newline and whose two bytes fit one of the first
-// P patterns, for a vector of them; the second byte only when Second.
-// Vec supplies the operations for one vector width.
-template <typename Vec, std::size_t P, bool Second>
-struct Hits {
+// Where the walk tests the second byte of a line start. kNever: no pattern
+// asks for it. kOnHit: only in a group of vectors that holds a line whose
+// first byte fits, since most lines of a word's first letter differ in the
+// second (apple among the a...). kAlways: in every window, for a first byte
+// that a whole script shares (the lead byte of Cyrillic).
+enum class SecondByte : unsigned char { kNever, kOnHit, kAlways };
+
+// Zero in the lanes of a vector that begin a line (follow a newline) and
+// whose first byte, and second when WithSecond, fit one of the first P
+// patterns. Vec supplies the operations for one vector width.
+template <typename Vec, std::size_t P>
+struct Misses {
   using V = typename Vec::V;
 
-  explicit Hits(const LeadBytes& lead) noexcept {
+  explicit Misses(const LeadBytes& lead) noexcept : newline(Vec::Splat('\n')) {
     for (std::size_t i = 0; i < P; ++i) {
       const LeadPattern pattern = lead.pattern(i);
       patterns[i] = {Vec::Splat(pattern.first.ignore), Vec::Splat(pattern.first.value),
@@ -35,22 +49,25 @@ struct Hits {
     }
   }
 
+  template <bool WithSecond>
   [[gnu::always_inline]] V At(const char* at) const noexcept {
     const V bytes = Vec::Load(at);
-    const V next = Second ? Vec::Load(at + 1) : bytes;
-    V fits = Fit(0, bytes, next);
+    const V next = WithSecond ? Vec::Load(at + 1) : bytes;
+    V misses = Misfit<WithSecond>(0, bytes, next);
     for (std::size_t i = 1; i < P; ++i) {
-      fits = Vec::Or(fits, Fit(i, bytes, next));
+      misses = Vec::Min(misses, Misfit<WithSecond>(i, bytes, next));
     }
-    return Vec::And(fits, Vec::Eq(Vec::Load(at - 1), Vec::Splat('\n')));
+    return Vec::Or(misses, Vec::Xor(Vec::Load(at - 1), newline));
   }
 
-  [[gnu::always_inline]] V Fit(std::size_t i, V bytes, V next) const noexcept {
-    const V first = Vec::Eq(Vec::Or(bytes, patterns[i].firstIgnore), patterns[i].firstValue);
-    if (!Second) {
+  template <bool WithSecond>
+  [[gnu::always_inline]] V Misfit(std::size_t i, V bytes, V next) const noexcept {
+    const Pattern& pattern = patterns[i];
+    const V first = Vec::Xor(Vec::Or(bytes, pattern.firstIgnore), pattern.firstValue);
+    if (!WithSecond) {
       return first;
     }
-    return Vec::And(first, Vec::Eq(Vec::Or(next, patterns[i].secondIgnore), patterns[i].secondValue));
+    return Vec::Or(first, Vec::Xor(Vec::Or(next, pattern.secondIgnore), pattern.secondValue));
   }
 
   struct Pattern {
@@ -60,6 +77,7 @@ struct Hits {
     V secondValue;
   };
   std::array<Pattern, P> patterns{};
+  V newline;
 };
 
 // The candidates found so far, in a span that the caller gave.
@@ -76,12 +94,10 @@ class Found {
     return true;
   }
 
-  // The positions of the set bits of `mask` (bit 0 stands for `base`)
-  // whose line start fits the patterns whole.
-  bool AddBits(std::string_view lines, std::size_t base, std::uint64_t mask, const LeadBytes& lead) noexcept {
+  // The positions of the set bits of `mask`, bit 0 standing for `base`.
+  bool AddBits(std::size_t base, std::uint64_t mask) noexcept {
     for (; mask != 0; mask &= mask - 1) {
-      const std::size_t at = base + static_cast<std::size_t>(std::countr_zero(mask));
-      if (lead.Fits(lines.substr(at)) && !Add(at)) {
+      if (!Add(base + static_cast<std::size_t>(std::countr_zero(mask)))) {
         return false;
       }
     }
@@ -95,32 +111,35 @@ class Found {
   std::size_t count_ = 0;
 };
 
-// Byte by byte, from `at` to the end of `lines`: for what the vectors leave.
-inline void AddRest(std::string_view lines, std::size_t at, const LeadBytes& lead, Found& found) noexcept {
-  for (; at < lines.size(); ++at) {
+// Byte by byte, from `at` to `end`: for what the vectors leave. False when
+// found is full.
+inline bool AddBytes(std::string_view lines, std::size_t at, std::size_t end, const LeadBytes& lead,
+                     Found& found) noexcept {
+  for (; at < end; ++at) {
     if (IsCandidate(lines, at, lead) && !found.Add(at)) {
-      return;
+      return false;
     }
   }
+  return true;
 }
 
-// The compares of `count` vectors from `at` on, ORed together.
-template <typename Vec, typename H>
-[[gnu::always_inline]] inline typename Vec::V AnyOf(const H& hits, const char* at, std::size_t count) noexcept {
-  typename Vec::V any = hits.At(at);
+// The misses of `count` vectors from `at` on, reduced by minimum: a zero
+// byte wherever one of them has one.
+template <typename Vec, bool WithSecond, typename M>
+[[gnu::always_inline]] inline typename Vec::V LeastOf(const M& misses, const char* at, std::size_t count) noexcept {
+  typename Vec::V least = misses.template At<WithSecond>(at);
   for (std::size_t i = 1; i < count; ++i) {
-    any = Vec::Or(any, hits.At(at + i * Vec::kWidth));
+    least = Vec::Min(least, misses.template At<WithSecond>(at + i * Vec::kWidth));
   }
-  return any;
+  return least;
 }
 
-// Adds the candidates of `count` vectors from `at` on; false when found is
-// full.
-template <typename Vec, typename H>
-bool AddVectors(const H& hits, std::string_view lines, std::size_t at, std::size_t count, const LeadBytes& lead,
-                Found& found) noexcept {
+// Adds the candidates of `count` vectors from `at` on, tested whole;
+// false when found is full.
+template <typename Vec, bool WithSecond, typename M>
+bool AddVectors(const M& misses, std::string_view lines, std::size_t at, std::size_t count, Found& found) noexcept {
   for (std::size_t i = 0; i < count; ++i, at += Vec::kWidth) {
-    if (!found.AddBits(lines, at, Vec::Mask(hits.At(lines.data() + at)), lead)) {
+    if (!found.AddBits(at, Vec::ZeroMask(misses.template At<WithSecond>(lines.data() + at)))) {
       return false;
     }
   }
@@ -129,39 +148,51 @@ bool AddVectors(const H& hits, std::string_view lines, std::size_t at, std::size
 
 // Twenty-four vectors at a time, in four groups of six, tested together, so
 // that the loop takes one well-predicted branch per window and does no
-// work per line. Few windows hold a candidate: for those the compares of
-// each group that has one are made again, vector by vector, since keeping
-// them from the test would cost a store of each on every window. What is
-// left after the last window goes a vector at a time, and the last few
-// bytes one by one.
-template <typename Vec, std::size_t P, bool Second>
+// work per line. Few windows hold a line that fits: for a group that does,
+// the tests are made again with the second byte when the window left it
+// out, and then vector by vector, since keeping them from the window's
+// test would cost a store of each on every window. What is left after the
+// last window goes a vector at a time, and the last few bytes one by one.
+template <typename Vec, std::size_t P, SecondByte S>
 std::size_t Walk(std::string_view lines, std::size_t from, const LeadBytes& lead,
                  std::span<std::size_t> room) noexcept {
   using V = typename Vec::V;
+  constexpr bool kHotSecond = S == SecondByte::kAlways;
+  constexpr bool kWholeSecond = S != SecondByte::kNever;
   constexpr std::size_t kGroup = 6;
   constexpr std::size_t kGroupBytes = kGroup * Vec::kWidth;
   constexpr std::size_t kWindow = 4 * kGroupBytes;
-  const Hits<Vec, P, Second> hits(lead);
+  const Misses<Vec, P> misses(lead);
   Found found(room);
   std::size_t at = from;
-  if (at == 0 && !lines.empty()) {
-    if (IsCandidate(lines, 0, lead)) {
-      found.Add(0);
-    }
-    at = 1;  // from here on every position has a byte before it
+  // Up to the first whole vector of memory, so that no load of the bytes
+  // themselves straddles two cache lines; from here on every position has
+  // a byte before it.
+  const auto misalign = reinterpret_cast<std::uintptr_t>(lines.data() + at + 1) % Vec::kWidth;
+  const std::size_t aligned = std::min(lines.size(), at + 1 + (Vec::kWidth - misalign) % Vec::kWidth);
+  if (!AddBytes(lines, at, aligned, lead, found)) {
+    return found.count();
   }
-  const auto addGroup = [&](std::size_t group, V any) {
-    return !Vec::Any(any) || AddVectors<Vec>(hits, lines, at + group * kGroupBytes, kGroup, lead, found);
+  at = aligned;
+  const auto addGroup = [&](std::size_t group, V least) {
+    if (!Vec::AnyZero(least)) {
+      return true;
+    }
+    const std::size_t start = at + group * kGroupBytes;
+    if (kHotSecond != kWholeSecond && !Vec::AnyZero(LeastOf<Vec, kWholeSecond>(misses, lines.data() + start, kGroup))) {
+      return true;
+    }
+    return AddVectors<Vec, kWholeSecond>(misses, lines, start, kGroup, found);
   };
   // Invariant: found holds every candidate in [from, at). A vector reads
   // one byte before and one after itself.
   for (; at + kWindow < lines.size(); at += kWindow) {
     const char* window = lines.data() + at;
-    const V a = AnyOf<Vec>(hits, window, kGroup);
-    const V b = AnyOf<Vec>(hits, window + kGroupBytes, kGroup);
-    const V c = AnyOf<Vec>(hits, window + 2 * kGroupBytes, kGroup);
-    const V d = AnyOf<Vec>(hits, window + 3 * kGroupBytes, kGroup);
-    if (!Vec::Any(Vec::Or(Vec::Or(a, b), Vec::Or(c, d)))) [[likely]] {
+    const V a = LeastOf<Vec, kHotSecond>(misses, window, kGroup);
+    const V b = LeastOf<Vec, kHotSecond>(misses, window + kGroupBytes, kGroup);
+    const V c = LeastOf<Vec, kHotSecond>(misses, window + 2 * kGroupBytes, kGroup);
+    const V d = LeastOf<Vec, kHotSecond>(misses, window + 3 * kGroupBytes, kGroup);
+    if (!Vec::AnyZero(Vec::Min(Vec::Min(a, b), Vec::Min(c, d)))) [[likely]] {
       continue;
     }
     if (!addGroup(0, a) || !addGroup(1, b) || !addGroup(2, c) || !addGroup(3, d)) {
@@ -169,37 +200,50 @@ std::size_t Walk(std::string_view lines, std::size_t from, const LeadBytes& lead
     }
   }
   for (; at + Vec::kWidth < lines.size(); at += Vec::kWidth) {
-    if (!AddVectors<Vec>(hits, lines, at, 1, lead, found)) {
+    if (!AddVectors<Vec, kWholeSecond>(misses, lines, at, 1, found)) {
       return found.count();
     }
   }
-  AddRest(lines, at, lead, found);
+  AddBytes(lines, at, lines.size(), lead, found);
   return found.count();
 }
 
 // The walk for the number of patterns that the word needs.
-template <typename Vec, bool Second>
+template <typename Vec, SecondByte S>
 std::size_t WalkByCount(std::string_view lines, std::size_t from, const LeadBytes& lead,
                         std::span<std::size_t> found) noexcept {
   switch (lead.patternCount()) {
     case 1:
-      return Walk<Vec, 1, Second>(lines, from, lead, found);
+      return Walk<Vec, 1, S>(lines, from, lead, found);
     case 2:
-      return Walk<Vec, 2, Second>(lines, from, lead, found);
+      return Walk<Vec, 2, S>(lines, from, lead, found);
     case 3:
-      return Walk<Vec, 3, Second>(lines, from, lead, found);
+      return Walk<Vec, 3, S>(lines, from, lead, found);
     default:
-      return Walk<Vec, 4, Second>(lines, from, lead, found);
+      return Walk<Vec, 4, S>(lines, from, lead, found);
   }
 }
 
-// The walk for the word: whether vectors test the second byte too, and how
-// many patterns.
+// Whether any pattern asks for a second byte at all.
+inline bool AnySecond(const LeadBytes& lead) noexcept {
+  for (std::size_t i = 0; i < lead.patternCount(); ++i) {
+    if (lead.pattern(i).second.ignore != 0xFF) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The walk for the word: where vectors test the second byte, and how many
+// patterns.
 template <typename Vec>
 std::size_t WalkFor(std::string_view lines, std::size_t from, const LeadBytes& lead,
                     std::span<std::size_t> found) noexcept {
-  return lead.secondMatters() ? WalkByCount<Vec, true>(lines, from, lead, found)
-                              : WalkByCount<Vec, false>(lines, from, lead, found);
+  if (!AnySecond(lead)) {
+    return WalkByCount<Vec, SecondByte::kNever>(lines, from, lead, found);
+  }
+  return lead.secondMatters() ? WalkByCount<Vec, SecondByte::kAlways>(lines, from, lead, found)
+                              : WalkByCount<Vec, SecondByte::kOnHit>(lines, from, lead, found);
 }
 
 }  // namespace
