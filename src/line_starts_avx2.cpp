@@ -18,7 +18,10 @@ struct Avx2 {
   static std::uint32_t ZeroMask(V a) noexcept {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, _mm256_setzero_si256())));
   }
-  static bool AnyZero(V a) noexcept { return ZeroMask(a) != 0; }
+  static bool AnyZero(V a) noexcept {
+    const V zeros = _mm256_cmpeq_epi8(a, _mm256_setzero_si256());
+    return _mm256_testz_si256(zeros, zeros) == 0;
+  }
 };
 
 }  // namespace

@@ -146,13 +146,28 @@ bool AddVectors(const M& misses, std::string_view lines, std::size_t at, std::si
   return true;
 }
 
+// The candidates of a group of `count` vectors from `at` on, in which the
+// window found a line whose first byte fits; first tested whole with the
+// second byte too when Again. Out of line, so that the window's loop keeps
+// none of its values for it: that would cost a store of each on every
+// window.
+template <typename Vec, bool WithSecond, bool Again, typename M>
+[[gnu::noinline]] bool AddGroup(const M& misses, std::string_view lines, std::size_t at, std::size_t count,
+                                Found& found) noexcept {
+  if (Again && !Vec::AnyZero(LeastOf<Vec, WithSecond>(misses, lines.data() + at, count))) {
+    return true;
+  }
+  return AddVectors<Vec, WithSecond>(misses, lines, at, count, found);
+}
+
 // Twenty-four vectors at a time, in four groups of six, tested together, so
 // that the loop takes one well-predicted branch per window and does no
 // work per line. Few windows hold a line that fits: for a group that does,
 // the tests are made again with the second byte when the window left it
 // out, and then vector by vector, since keeping them from the window's
 // test would cost a store of each on every window. What is left after the
-// last window goes a vector at a time, and the last few bytes one by one.
+// last window goes a group at a time, then a vector at a time, and the
+// last few bytes one by one.
 template <typename Vec, std::size_t P, SecondByte S>
 std::size_t Walk(std::string_view lines, std::size_t from, const LeadBytes& lead,
                  std::span<std::size_t> room) noexcept {
@@ -165,24 +180,29 @@ std::size_t Walk(std::string_view lines, std::size_t from, const LeadBytes& lead
   const Misses<Vec, P> misses(lead);
   Found found(room);
   std::size_t at = from;
-  // Up to the first whole vector of memory, so that no load of the bytes
-  // themselves straddles two cache lines; from here on every position has
-  // a byte before it.
-  const auto misalign = reinterpret_cast<std::uintptr_t>(lines.data() + at + 1) % Vec::kWidth;
-  const std::size_t aligned = std::min(lines.size(), at + 1 + (Vec::kWidth - misalign) % Vec::kWidth);
-  if (!AddBytes(lines, at, aligned, lead, found)) {
-    return found.count();
+  if (at == 0 && !lines.empty()) {
+    if (IsCandidate(lines, 0, lead)) {
+      found.Add(0);
+    }
+    at = 1;  // from here on every position has a byte before it
   }
-  at = aligned;
+  // One vector up to the next address that is a whole number of vectors,
+  // so that no load of the bytes themselves straddles two cache lines; its
+  // lanes from there on are left to the vectors that follow.
+  if (at + Vec::kWidth < lines.size()) {
+    const auto misalign = reinterpret_cast<std::uintptr_t>(lines.data() + at) % Vec::kWidth;
+    if (misalign != 0) {
+      const std::size_t ahead = Vec::kWidth - misalign;
+      const std::uint64_t mask = Vec::ZeroMask(misses.template At<kWholeSecond>(lines.data() + at));
+      if (!found.AddBits(at, mask & ((std::uint64_t{1} << ahead) - 1))) {
+        return found.count();
+      }
+      at += ahead;
+    }
+  }
   const auto addGroup = [&](std::size_t group, V least) {
-    if (!Vec::AnyZero(least)) {
-      return true;
-    }
-    const std::size_t start = at + group * kGroupBytes;
-    if (kHotSecond != kWholeSecond && !Vec::AnyZero(LeastOf<Vec, kWholeSecond>(misses, lines.data() + start, kGroup))) {
-      return true;
-    }
-    return AddVectors<Vec, kWholeSecond>(misses, lines, start, kGroup, found);
+    return !Vec::AnyZero(least) || AddGroup<Vec, kWholeSecond, kHotSecond != kWholeSecond>(
+                                       misses, lines, at + group * kGroupBytes, kGroup, found);
   };
   // Invariant: found holds every candidate in [from, at). A vector reads
   // one byte before and one after itself.
@@ -199,8 +219,17 @@ std::size_t Walk(std::string_view lines, std::size_t from, const LeadBytes& lead
       return found.count();
     }
   }
+  const auto addNext = [&](std::size_t count) {
+    return !Vec::AnyZero(LeastOf<Vec, kHotSecond>(misses, lines.data() + at, count)) ||
+           AddGroup<Vec, kWholeSecond, kHotSecond != kWholeSecond>(misses, lines, at, count, found);
+  };
+  for (; at + kGroupBytes < lines.size(); at += kGroupBytes) {
+    if (!addNext(kGroup)) {
+      return found.count();
+    }
+  }
   for (; at + Vec::kWidth < lines.size(); at += Vec::kWidth) {
-    if (!AddVectors<Vec, kWholeSecond>(misses, lines, at, 1, found)) {
+    if (!addNext(1)) {
       return found.count();
     }
   }
