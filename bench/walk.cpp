@@ -102,11 +102,11 @@ double LeastMsPerGib(const char* file, int passes, std::vector<char>& buffer, Wo
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fputs("usage: define_walk FILE [PASSES] [WORD...]\n", stderr);
+    static_cast<void>(std::fputs("usage: define_walk FILE [PASSES] [WORD...]\n", stderr));
     return 2;
   }
   const char* file = argv[1];
-  const int passes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  const int passes = argc > 2 ? std::max(1, static_cast<int>(std::strtol(argv[2], nullptr, 10))) : 5;
   std::vector<std::string> words(argv + std::min(argc, 3), argv + argc);
   if (words.empty()) {
     words = {"apple", "zyzzyvaqx"};

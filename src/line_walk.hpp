@@ -160,82 +160,113 @@ template <typename Vec, bool WithSecond, bool Again, typename M>
   return AddVectors<Vec, WithSecond>(misses, lines, at, count, found);
 }
 
-// Twenty-four vectors at a time, in four groups of six, tested together, so
-// that the loop takes one well-predicted branch per window and does no
-// work per line. Few windows hold a line that fits: for a group that does,
-// the tests are made again with the second byte when the window left it
-// out, and then vector by vector, since keeping them from the window's
-// test would cost a store of each on every window. What is left after the
-// last window goes a group at a time, then a vector at a time, and the
-// last few bytes one by one.
+// One walk over a run of lines, from a position on, for P patterns, with
+// the second byte tested where S says. Its steps go in order, each false
+// once found is full.
+//
+// The windows take twenty-four vectors at a time, in four groups of six,
+// tested together, so that the loop takes one well-predicted branch per
+// window and does no work per line. Few windows hold a line that fits: for
+// a group that does, the tests are made again, with the second byte when
+// the window left it out, and then vector by vector, since keeping them
+// from the window's test would cost a store of each on every window. What
+// is left after the last window goes a group at a time, then a vector at a
+// time, and the last few bytes one by one.
 template <typename Vec, std::size_t P, SecondByte S>
-std::size_t Walk(std::string_view lines, std::size_t from, const LeadBytes& lead,
-                 std::span<std::size_t> room) noexcept {
+class Walker {
+ public:
+  Walker(std::string_view lines, std::size_t from, const LeadBytes& lead, std::span<std::size_t> room) noexcept
+      : lines_(lines), lead_(lead), misses_(lead), found_(room), at_(from) {}
+
+  // How many candidates it wrote.
+  std::size_t Run() noexcept {
+    if (Begin() && Windows()) {
+      Rest();
+    }
+    return found_.count();
+  }
+
+ private:
   using V = typename Vec::V;
-  constexpr bool kHotSecond = S == SecondByte::kAlways;
-  constexpr bool kWholeSecond = S != SecondByte::kNever;
-  constexpr std::size_t kGroup = 6;
-  constexpr std::size_t kGroupBytes = kGroup * Vec::kWidth;
-  constexpr std::size_t kWindow = 4 * kGroupBytes;
-  const Misses<Vec, P> misses(lead);
-  Found found(room);
-  std::size_t at = from;
-  if (at == 0 && !lines.empty()) {
-    if (IsCandidate(lines, 0, lead)) {
-      found.Add(0);
-    }
-    at = 1;  // from here on every position has a byte before it
-  }
-  // One vector up to the next address that is a whole number of vectors,
-  // so that no load of the bytes themselves straddles two cache lines; its
-  // lanes from there on are left to the vectors that follow.
-  if (at + Vec::kWidth < lines.size()) {
-    const auto misalign = reinterpret_cast<std::uintptr_t>(lines.data() + at) % Vec::kWidth;
-    if (misalign != 0) {
-      const std::size_t ahead = Vec::kWidth - misalign;
-      const std::uint64_t mask = Vec::ZeroMask(misses.template At<kWholeSecond>(lines.data() + at));
-      if (!found.AddBits(at, mask & ((std::uint64_t{1} << ahead) - 1))) {
-        return found.count();
+  static constexpr bool kHotSecond = S == SecondByte::kAlways;
+  static constexpr bool kWholeSecond = S != SecondByte::kNever;
+  static constexpr std::size_t kGroup = 6;
+  static constexpr std::size_t kGroupBytes = kGroup * Vec::kWidth;
+  static constexpr std::size_t kWindow = 4 * kGroupBytes;
+
+  // Position 0, which has no byte before it, then one vector up to the
+  // next address that is a whole number of vectors, so that no load of
+  // the bytes themselves straddles two cache lines; its lanes from there
+  // on are left to the vectors that follow.
+  bool Begin() noexcept {
+    if (at_ == 0 && !lines_.empty()) {
+      if (IsCandidate(lines_, 0, lead_)) {
+        found_.Add(0);
       }
-      at += ahead;
+      at_ = 1;
     }
+    const auto misalign = reinterpret_cast<std::uintptr_t>(lines_.data() + at_) % Vec::kWidth;
+    if (at_ + Vec::kWidth >= lines_.size() || misalign == 0) {
+      return true;
+    }
+    const std::size_t ahead = Vec::kWidth - misalign;
+    const std::uint64_t mask = Vec::ZeroMask(misses_.template At<kWholeSecond>(lines_.data() + at_));
+    if (!found_.AddBits(at_, mask & ((std::uint64_t{1} << ahead) - 1))) {
+      return false;
+    }
+    at_ += ahead;
+    return true;
   }
-  const auto addGroup = [&](std::size_t group, V least) {
-    return !Vec::AnyZero(least) || AddGroup<Vec, kWholeSecond, kHotSecond != kWholeSecond>(
-                                       misses, lines, at + group * kGroupBytes, kGroup, found);
-  };
-  // Invariant: found holds every candidate in [from, at). A vector reads
-  // one byte before and one after itself.
-  for (; at + kWindow < lines.size(); at += kWindow) {
-    const char* window = lines.data() + at;
-    const V a = LeastOf<Vec, kHotSecond>(misses, window, kGroup);
-    const V b = LeastOf<Vec, kHotSecond>(misses, window + kGroupBytes, kGroup);
-    const V c = LeastOf<Vec, kHotSecond>(misses, window + 2 * kGroupBytes, kGroup);
-    const V d = LeastOf<Vec, kHotSecond>(misses, window + 3 * kGroupBytes, kGroup);
-    if (!Vec::AnyZero(Vec::Min(Vec::Min(a, b), Vec::Min(c, d)))) [[likely]] {
-      continue;
+
+  // Invariant: found holds every candidate before at. A vector reads one
+  // byte before and one after itself.
+  bool Windows() noexcept {
+    std::size_t at = at_;  // a local, which no store to found can change
+    for (; at + kWindow < lines_.size(); at += kWindow) {
+      const char* window = lines_.data() + at;
+      const V a = LeastOf<Vec, kHotSecond>(misses_, window, kGroup);
+      const V b = LeastOf<Vec, kHotSecond>(misses_, window + kGroupBytes, kGroup);
+      const V c = LeastOf<Vec, kHotSecond>(misses_, window + 2 * kGroupBytes, kGroup);
+      const V d = LeastOf<Vec, kHotSecond>(misses_, window + 3 * kGroupBytes, kGroup);
+      if (!Vec::AnyZero(Vec::Min(Vec::Min(a, b), Vec::Min(c, d)))) [[likely]] {
+        continue;
+      }
+      if (!AddFlagged(at, kGroup, a) || !AddFlagged(at + kGroupBytes, kGroup, b) ||
+          !AddFlagged(at + 2 * kGroupBytes, kGroup, c) || !AddFlagged(at + 3 * kGroupBytes, kGroup, d)) {
+        return false;
+      }
     }
-    if (!addGroup(0, a) || !addGroup(1, b) || !addGroup(2, c) || !addGroup(3, d)) {
-      return found.count();
-    }
+    at_ = at;
+    return true;
   }
-  const auto addNext = [&](std::size_t count) {
-    return !Vec::AnyZero(LeastOf<Vec, kHotSecond>(misses, lines.data() + at, count)) ||
-           AddGroup<Vec, kWholeSecond, kHotSecond != kWholeSecond>(misses, lines, at, count, found);
-  };
-  for (; at + kGroupBytes < lines.size(); at += kGroupBytes) {
-    if (!addNext(kGroup)) {
-      return found.count();
+
+  void Rest() noexcept {
+    for (; at_ + kGroupBytes < lines_.size(); at_ += kGroupBytes) {
+      if (!AddFlagged(at_, kGroup, LeastOf<Vec, kHotSecond>(misses_, lines_.data() + at_, kGroup))) {
+        return;
+      }
     }
-  }
-  for (; at + Vec::kWidth < lines.size(); at += Vec::kWidth) {
-    if (!addNext(1)) {
-      return found.count();
+    for (; at_ + Vec::kWidth < lines_.size(); at_ += Vec::kWidth) {
+      if (!AddFlagged(at_, 1, misses_.template At<kHotSecond>(lines_.data() + at_))) {
+        return;
+      }
     }
+    AddBytes(lines_, at_, lines_.size(), lead_, found_);
   }
-  AddBytes(lines, at, lines.size(), lead, found);
-  return found.count();
-}
+
+  // The candidates of `count` vectors from `at` on, whose window test gave
+  // `least`.
+  bool AddFlagged(std::size_t at, std::size_t count, V least) noexcept {
+    return !Vec::AnyZero(least) ||
+           AddGroup<Vec, kWholeSecond, kHotSecond != kWholeSecond>(misses_, lines_, at, count, found_);
+  }
+
+  std::string_view lines_;
+  const LeadBytes& lead_;
+  const Misses<Vec, P> misses_;
+  Found found_;
+  std::size_t at_;
+};
 
 // The walk for the number of patterns that the word needs.
 template <typename Vec, SecondByte S>
@@ -243,13 +274,13 @@ std::size_t WalkByCount(std::string_view lines, std::size_t from, const LeadByte
                         std::span<std::size_t> found) noexcept {
   switch (lead.patternCount()) {
     case 1:
-      return Walk<Vec, 1, S>(lines, from, lead, found);
+      return Walker<Vec, 1, S>(lines, from, lead, found).Run();
     case 2:
-      return Walk<Vec, 2, S>(lines, from, lead, found);
+      return Walker<Vec, 2, S>(lines, from, lead, found).Run();
     case 3:
-      return Walk<Vec, 3, S>(lines, from, lead, found);
+      return Walker<Vec, 3, S>(lines, from, lead, found).Run();
     default:
-      return Walk<Vec, 4, S>(lines, from, lead, found);
+      return Walker<Vec, 4, S>(lines, from, lead, found).Run();
   }
 }
 
