@@ -43,6 +43,7 @@ std::size_t FindCandidatesPortable(std::string_view lines, std::size_t from, con
 struct Sse2 {
   using V = __m128i;
   static constexpr std::size_t kWidth = 16;
+  static constexpr bool kLookup = false;  // SSE2 has no byte shuffle
   static V Load(const char* at) noexcept { return _mm_loadu_si128(reinterpret_cast<const V*>(at)); }
   static V Splat(unsigned char byte) noexcept { return _mm_set1_epi8(static_cast<char>(byte)); }
   static V Or(V a, V b) noexcept { return _mm_or_si128(a, b); }
@@ -58,6 +59,9 @@ struct Sse2 {
 struct Neon {
   using V = uint8x16_t;
   static constexpr std::size_t kWidth = 16;
+  // Its lookup takes the whole byte as the index, which would cost a mask
+  // more than the tests it would spare.
+  static constexpr bool kLookup = false;
   static V Load(const char* at) noexcept { return vld1q_u8(reinterpret_cast<const std::uint8_t*>(at)); }
   static V Splat(unsigned char byte) noexcept { return vdupq_n_u8(byte); }
   static V Or(V a, V b) noexcept { return vorrq_u8(a, b); }

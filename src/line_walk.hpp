@@ -34,9 +34,15 @@ inline bool IsCandidate(std::string_view lines, std::size_t at, const LeadBytes&
 // that a whole script shares (the lead byte of Cyrillic).
 enum class SecondByte : unsigned char { kNever, kOnHit, kAlways };
 
+// What a vector test looks at of each line start: the first byte, both
+// bytes, or only the low four bits of a first byte below 0x80 (every byte
+// from 0x80 up passing), which one table lookup tests for all patterns at
+// once, where the vectors have one: enough to pass over a window.
+enum class Test : unsigned char { kFirst, kBoth, kRough };
+
 // Zero in the lanes of a vector that begin a line (follow a newline) and
-// whose first byte, and second when WithSecond, fit one of the first P
-// patterns. Vec supplies the operations for one vector width.
+// whose start passes test T of the first P patterns. Vec supplies the
+// operations for one vector width.
 template <typename Vec, std::size_t P>
 struct Misses {
   using V = typename Vec::V;
@@ -47,17 +53,34 @@ struct Misses {
       patterns[i] = {Vec::Splat(pattern.first.ignore), Vec::Splat(pattern.first.value),
                      Vec::Splat(pattern.second.ignore), Vec::Splat(pattern.second.value)};
     }
+    if constexpr (Vec::kLookup) {
+      std::array<unsigned char, 16> table{};
+      table.fill(0xFF);
+      for (unsigned byte = 0; byte < 0x80; ++byte) {
+        for (std::size_t i = 0; i < P; ++i) {
+          if (lead.pattern(i).first.Fits(static_cast<unsigned char>(byte))) {
+            table[byte & 0xFU] = 0;
+          }
+        }
+      }
+      lowBits = Vec::Table(table);
+    }
   }
 
-  template <bool WithSecond>
+  template <Test T>
   [[gnu::always_inline]] V At(const char* at) const noexcept {
     const V bytes = Vec::Load(at);
-    const V next = WithSecond ? Vec::Load(at + 1) : bytes;
-    V misses = Misfit<WithSecond>(0, bytes, next);
-    for (std::size_t i = 1; i < P; ++i) {
-      misses = Vec::Min(misses, Misfit<WithSecond>(i, bytes, next));
+    const V newlines = Vec::Xor(Vec::Load(at - 1), newline);
+    if constexpr (T == Test::kRough) {
+      return Vec::Or(Vec::Lookup(lowBits, bytes), newlines);
     }
-    return Vec::Or(misses, Vec::Xor(Vec::Load(at - 1), newline));
+    constexpr bool kSecond = T == Test::kBoth;
+    const V next = kSecond ? Vec::Load(at + 1) : bytes;
+    V misses = Misfit<kSecond>(0, bytes, next);
+    for (std::size_t i = 1; i < P; ++i) {
+      misses = Vec::Min(misses, Misfit<kSecond>(i, bytes, next));
+    }
+    return Vec::Or(misses, newlines);
   }
 
   template <bool WithSecond>
@@ -78,6 +101,7 @@ struct Misses {
   };
   std::array<Pattern, P> patterns{};
   V newline;
+  V lowBits{};
 };
 
 // The candidates found so far, in a span that the caller gave.
@@ -125,21 +149,21 @@ inline bool AddBytes(std::string_view lines, std::size_t at, std::size_t end, co
 
 // The misses of `count` vectors from `at` on, reduced by minimum: a zero
 // byte wherever one of them has one.
-template <typename Vec, bool WithSecond, typename M>
+template <typename Vec, Test T, typename M>
 [[gnu::always_inline]] inline typename Vec::V LeastOf(const M& misses, const char* at, std::size_t count) noexcept {
-  typename Vec::V least = misses.template At<WithSecond>(at);
+  typename Vec::V least = misses.template At<T>(at);
   for (std::size_t i = 1; i < count; ++i) {
-    least = Vec::Min(least, misses.template At<WithSecond>(at + i * Vec::kWidth));
+    least = Vec::Min(least, misses.template At<T>(at + i * Vec::kWidth));
   }
   return least;
 }
 
 // Adds the candidates of `count` vectors from `at` on, tested whole;
 // false when found is full.
-template <typename Vec, bool WithSecond, typename M>
+template <typename Vec, Test T, typename M>
 bool AddVectors(const M& misses, std::string_view lines, std::size_t at, std::size_t count, Found& found) noexcept {
   for (std::size_t i = 0; i < count; ++i, at += Vec::kWidth) {
-    if (!found.AddBits(at, Vec::ZeroMask(misses.template At<WithSecond>(lines.data() + at)))) {
+    if (!found.AddBits(at, Vec::ZeroMask(misses.template At<T>(lines.data() + at)))) {
       return false;
     }
   }
@@ -147,17 +171,17 @@ bool AddVectors(const M& misses, std::string_view lines, std::size_t at, std::si
 }
 
 // The candidates of a group of `count` vectors from `at` on, in which the
-// window found a line whose first byte fits; first tested whole with the
-// second byte too when Again. Out of line, so that the window's loop keeps
-// none of its values for it: that would cost a store of each on every
-// window.
-template <typename Vec, bool WithSecond, bool Again, typename M>
+// window found a line that may fit; first tested whole by test T when
+// Again, for a window that tested less. Out of line, so that the window's
+// loop keeps none of its values for it: that would cost a store of each
+// on every window.
+template <typename Vec, Test T, bool Again, typename M>
 [[gnu::noinline]] bool AddGroup(const M& misses, std::string_view lines, std::size_t at, std::size_t count,
                                 Found& found) noexcept {
-  if (Again && !Vec::AnyZero(LeastOf<Vec, WithSecond>(misses, lines.data() + at, count))) {
+  if (Again && !Vec::AnyZero(LeastOf<Vec, T>(misses, lines.data() + at, count))) {
     return true;
   }
-  return AddVectors<Vec, WithSecond>(misses, lines, at, count, found);
+  return AddVectors<Vec, T>(misses, lines, at, count, found);
 }
 
 // One walk over a run of lines, from a position on, for P patterns, with
@@ -188,8 +212,9 @@ class Walker {
 
  private:
   using V = typename Vec::V;
-  static constexpr bool kHotSecond = S == SecondByte::kAlways;
-  static constexpr bool kWholeSecond = S != SecondByte::kNever;
+  // The windows' test, and the whole test of a line start.
+  static constexpr Test kHot = S == SecondByte::kAlways ? Test::kBoth : Vec::kLookup ? Test::kRough : Test::kFirst;
+  static constexpr Test kWhole = S == SecondByte::kNever ? Test::kFirst : Test::kBoth;
   static constexpr std::size_t kGroup = 6;
   static constexpr std::size_t kGroupBytes = kGroup * Vec::kWidth;
   static constexpr std::size_t kWindow = 4 * kGroupBytes;
@@ -210,7 +235,7 @@ class Walker {
       return true;
     }
     const std::size_t ahead = Vec::kWidth - misalign;
-    const std::uint64_t mask = Vec::ZeroMask(misses_.template At<kWholeSecond>(lines_.data() + at_));
+    const std::uint64_t mask = Vec::ZeroMask(misses_.template At<kWhole>(lines_.data() + at_));
     if (!found_.AddBits(at_, mask & ((std::uint64_t{1} << ahead) - 1))) {
       return false;
     }
@@ -224,10 +249,10 @@ class Walker {
     std::size_t at = at_;  // a local, which no store to found can change
     for (; at + kWindow < lines_.size(); at += kWindow) {
       const char* window = lines_.data() + at;
-      const V a = LeastOf<Vec, kHotSecond>(misses_, window, kGroup);
-      const V b = LeastOf<Vec, kHotSecond>(misses_, window + kGroupBytes, kGroup);
-      const V c = LeastOf<Vec, kHotSecond>(misses_, window + 2 * kGroupBytes, kGroup);
-      const V d = LeastOf<Vec, kHotSecond>(misses_, window + 3 * kGroupBytes, kGroup);
+      const V a = LeastOf<Vec, kHot>(misses_, window, kGroup);
+      const V b = LeastOf<Vec, kHot>(misses_, window + kGroupBytes, kGroup);
+      const V c = LeastOf<Vec, kHot>(misses_, window + 2 * kGroupBytes, kGroup);
+      const V d = LeastOf<Vec, kHot>(misses_, window + 3 * kGroupBytes, kGroup);
       if (!Vec::AnyZero(Vec::Min(Vec::Min(a, b), Vec::Min(c, d)))) [[likely]] {
         continue;
       }
@@ -242,12 +267,12 @@ class Walker {
 
   void Rest() noexcept {
     for (; at_ + kGroupBytes < lines_.size(); at_ += kGroupBytes) {
-      if (!AddFlagged(at_, kGroup, LeastOf<Vec, kHotSecond>(misses_, lines_.data() + at_, kGroup))) {
+      if (!AddFlagged(at_, kGroup, LeastOf<Vec, kHot>(misses_, lines_.data() + at_, kGroup))) {
         return;
       }
     }
     for (; at_ + Vec::kWidth < lines_.size(); at_ += Vec::kWidth) {
-      if (!AddFlagged(at_, 1, misses_.template At<kHotSecond>(lines_.data() + at_))) {
+      if (!AddFlagged(at_, 1, misses_.template At<kHot>(lines_.data() + at_))) {
         return;
       }
     }
@@ -257,8 +282,7 @@ class Walker {
   // The candidates of `count` vectors from `at` on, whose window test gave
   // `least`.
   bool AddFlagged(std::size_t at, std::size_t count, V least) noexcept {
-    return !Vec::AnyZero(least) ||
-           AddGroup<Vec, kWholeSecond, kHotSecond != kWholeSecond>(misses_, lines_, at, count, found_);
+    return !Vec::AnyZero(least) || AddGroup<Vec, kWhole, kHot != kWhole>(misses_, lines_, at, count, found_);
   }
 
   std::string_view lines_;
