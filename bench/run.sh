@@ -21,6 +21,8 @@ for tool in bc:bc hyperfine:hyperfine rg:ripgrep valgrind:valgrind /usr/bin/time
   command -v "${tool%%:*}" >/dev/null || need+=("${tool#*:}")
 done
 [[ -f /usr/share/wordnet/data.noun ]] || need+=(wordnet-base)
+# The walk benchmark is built with the others, which need Google Benchmark.
+[[ -f /usr/include/benchmark/benchmark.h ]] || need+=(libbenchmark-dev)
 if ((${#need[@]})); then
   apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
 fi
