@@ -11,7 +11,6 @@
 // ORed in the same way (zero only when both are). A window then reduces
 // with minima to a single test for a zero byte.
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
