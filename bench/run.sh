@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Times define against the floor (reading the file in 256 KiB blocks and
-# nothing else: dd bs=256k), cat, rg -i and grep -i on the benchmark
+# nothing else: dd bs=256k), floor64 (the same in the 64 KiB blocks of
+# define's read buffer: dd bs=64k), cat, rg -i and grep -i on the benchmark
 # dictionaries, and prints a table of medians, ratios, peak memory and, on
-# the 5 MB dictionary, instructions per byte under callgrind.
+# the 5 MB dictionary, instructions per byte under callgrind; then the walk
+# alone (bench/walk.cpp) per path, beside the cost of loading each block.
 #
 #   bench/run.sh [--quick]
 #
@@ -19,6 +21,8 @@ for tool in bc:bc hyperfine:hyperfine rg:ripgrep valgrind:valgrind /usr/bin/time
   command -v "${tool%%:*}" >/dev/null || need+=("${tool#*:}")
 done
 [[ -f /usr/share/wordnet/data.noun ]] || need+=(wordnet-base)
+# The walk benchmark is built with the others, which need Google Benchmark.
+[[ -f /usr/include/benchmark/benchmark.h ]] || need+=(libbenchmark-dev)
 if ((${#need[@]})); then
   apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
 fi
@@ -68,26 +72,28 @@ row() {
   # >/dev/null`; the others write to a pipe, as a lookup whose output is
   # read does.
   (cd "$dir" && hyperfine -N "${runs[@]}" --export-json "$json.cat" \
-    "dd if=dictionary.txt of=/dev/null bs=256k status=none" "cat dictionary.txt" >/dev/null)
+    "dd if=dictionary.txt of=/dev/null bs=256k status=none" \
+    "dd if=dictionary.txt of=/dev/null bs=64k status=none" "cat dictionary.txt" >/dev/null)
   (cd "$dir" && hyperfine -N -i "${runs[@]}" --output=pipe --export-json "$json" \
     "$define $word" "rg -i '^$word( |\$)' dictionary.txt" \
     "env LC_ALL=C.UTF-8 grep -i -E '^$word( |\$)' dictionary.txt" >/dev/null)
   mapfile -t m < <(medians "$json.cat"; medians "$json")
   local size
   size=$(stat -c %s "$dir/dictionary.txt")
-  # m: floor, cat, define, rg, grep
-  printf '| %s (%s MB) | %s | %.1f | %.1f | %.1f | %.1f | %.1f | %.2f | %.2f | %.2f | %.2f | %s |\n' "$name" \
-    "$((size / 1000000))" "$word" "$(bc -l <<<"${m[0]} * 1000")" "$(bc -l <<<"${m[1]} * 1000")" \
+  # m: floor, floor64, cat, define, rg, grep
+  printf '| %s (%s MB) | %s | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %.2f | %.2f | %.2f | %.2f | %.2f | %s |\n' \
+    "$name" "$((size / 1000000))" "$word" "$(bc -l <<<"${m[0]} * 1000")" "$(bc -l <<<"${m[1]} * 1000")" \
     "$(bc -l <<<"${m[2]} * 1000")" "$(bc -l <<<"${m[3]} * 1000")" "$(bc -l <<<"${m[4]} * 1000")" \
-    "$(bc -l <<<"${m[2]} / ${m[0]}")" "$(bc -l <<<"${m[2]} / ${m[1]}")" "$(bc -l <<<"${m[3]} / ${m[1]}")" \
-    "$(bc -l <<<"${m[4]} / ${m[1]}")" "$(peak_kib "$dir" "$word")"
-  splits+=("- $name, $word: define $(user_system "$json" 0); floor $(user_system "$json.cat" 0)")
+    "$(bc -l <<<"${m[5]} * 1000")" "$(bc -l <<<"${m[3]} / ${m[0]}")" "$(bc -l <<<"${m[3]} / ${m[1]}")" \
+    "$(bc -l <<<"${m[3]} / ${m[2]}")" "$(bc -l <<<"${m[4]} / ${m[2]}")" "$(bc -l <<<"${m[5]} / ${m[2]}")" \
+    "$(peak_kib "$dir" "$word")"
+  splits+=("- $name, $word: define $(user_system "$json" 0); floor64 $(user_system "$json.cat" 1)")
 }
 
 echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs), $(uname -r)"
 echo
-echo '| dictionary | word | floor ms | cat ms | define ms | rg -i ms | grep -i ms | define/floor | define/cat | rg/cat | grep/cat | define peak KiB |'
-echo '|---|---|---|---|---|---|---|---|---|---|---|---|'
+echo '| dictionary | word | floor ms | floor64 ms | cat ms | define ms | rg -i ms | grep -i ms | define/floor | define/floor64 | define/cat | rg/cat | grep/cat | define peak KiB |'
+echo '|---|---|---|---|---|---|---|---|---|---|---|---|---|---|'
 splits=()
 row 1gb apple
 row 1gb zyzzyvax
@@ -116,6 +122,15 @@ for word in apple zyzzyvax; do
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
   printf 'Instructions on the 5 MB dictionary, %s: %s, %.3f a byte\n' "$word" "$count" "$(bc -l <<<"$count / $size")"
 done
+
+# The walk alone, per path, in 64 KiB blocks of the largest dictionary
+# made, beside the cost of loading each block; the least of several passes.
+cmake --preset release -B "$root/build/release-walk" -DDEFINE_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build "$root/build/release-walk" --target define_walk >/dev/null
+walk_file=$corpora/64mb/dictionary.txt
+[[ -f $corpora/1gb/dictionary.txt ]] && ! $quick && walk_file=$corpora/1gb/dictionary.txt
+printf '\nThe walk alone, %s:\n' "${walk_file#"$root"/}"
+"$root/build/release-walk/define_walk" "$walk_file" "$($quick && echo 5 || echo 10)" apple zyzzyvaqx
 
 if ! $quick; then
   fifo=$work/fifo

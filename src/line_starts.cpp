@@ -43,30 +43,36 @@ std::size_t FindCandidatesPortable(std::string_view lines, std::size_t from, con
 struct Sse2 {
   using V = __m128i;
   static constexpr std::size_t kWidth = 16;
+  static constexpr bool kLookup = false;  // SSE2 has no byte shuffle
   static V Load(const char* at) noexcept { return _mm_loadu_si128(reinterpret_cast<const V*>(at)); }
   static V Splat(unsigned char byte) noexcept { return _mm_set1_epi8(static_cast<char>(byte)); }
-  static V Eq(V a, V b) noexcept { return _mm_cmpeq_epi8(a, b); }
   static V Or(V a, V b) noexcept { return _mm_or_si128(a, b); }
-  static V And(V a, V b) noexcept { return _mm_and_si128(a, b); }
-  static bool Any(V a) noexcept { return _mm_movemask_epi8(a) != 0; }
-  static std::uint32_t Mask(V a) noexcept { return static_cast<std::uint32_t>(_mm_movemask_epi8(a)); }
+  static V Xor(V a, V b) noexcept { return _mm_xor_si128(a, b); }
+  static V Min(V a, V b) noexcept { return _mm_min_epu8(a, b); }
+  static std::uint32_t ZeroMask(V a) noexcept {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_setzero_si128())));
+  }
+  static bool AnyZero(V a) noexcept { return ZeroMask(a) != 0; }
 };
 #elif defined(__aarch64__)
 // Every 64-bit Arm processor has NEON, so it needs no run-time check.
 struct Neon {
   using V = uint8x16_t;
   static constexpr std::size_t kWidth = 16;
+  // Its lookup takes the whole byte as the index, which would cost a mask
+  // more than the tests it would spare.
+  static constexpr bool kLookup = false;
   static V Load(const char* at) noexcept { return vld1q_u8(reinterpret_cast<const std::uint8_t*>(at)); }
   static V Splat(unsigned char byte) noexcept { return vdupq_n_u8(byte); }
-  static V Eq(V a, V b) noexcept { return vceqq_u8(a, b); }
   static V Or(V a, V b) noexcept { return vorrq_u8(a, b); }
-  static V And(V a, V b) noexcept { return vandq_u8(a, b); }
-  static bool Any(V a) noexcept { return vmaxvq_u8(a) != 0; }
+  static V Xor(V a, V b) noexcept { return veorq_u8(a, b); }
+  static V Min(V a, V b) noexcept { return vminq_u8(a, b); }
+  static bool AnyZero(V a) noexcept { return vminvq_u8(a) == 0; }
   // NEON has no movemask: each lane of a half keeps a bit of its own, and
   // a sum across the half gathers them into a byte.
-  static std::uint32_t Mask(V a) noexcept {
+  static std::uint32_t ZeroMask(V a) noexcept {
     static constexpr std::array<std::uint8_t, 16> kBits = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
-    const V bits = vandq_u8(a, vld1q_u8(kBits.data()));
+    const V bits = vandq_u8(vceqzq_u8(a), vld1q_u8(kBits.data()));
     return std::uint32_t{vaddv_u8(vget_low_u8(bits))} | (std::uint32_t{vaddv_u8(vget_high_u8(bits))} << 8);
   }
 };

@@ -150,11 +150,26 @@ TEST(FastPath, CandidatesAtEveryBlockOffset) {
   for (const std::string& word : {std::string("apple"), std::string(), std::string("\xFF"), std::string("k")}) {
     const LeadBytes lead(word);
     for (std::size_t offset = 0; offset < 1700; offset += 7) {
+      // The word's first byte alone, with another after it, too.
       const std::string lines = std::string(offset, 'x') + "\n" + word + " y\nz\n\n \r\n" + std::string(offset, 'q') +
-                                "\n\xE2\x84\xAA" + "\n" + word;
+                                "\n\xE2\x84\xAA" + "\n" + word.substr(0, 1) + "q\n" + word;
       ExpectSameCandidates(lines, lead);
       ExpectSamePrinted(lines, word);
     }
+  }
+}
+
+// The walk goes by the addresses of the bytes, not by their positions in
+// the run: the same lines wherever in memory they begin.
+TEST(FastPath, SameCandidatesWhereverTheLinesLie) {
+  std::string text;
+  for (std::size_t i = 0; i < 120; ++i) {
+    text += (i % 3 == 0 ? "apple" : i % 3 == 1 ? "Ax" : "b") + std::string(" entry ") + std::string(i % 37, 'y') + "\n";
+  }
+  const LeadBytes lead("apple");
+  for (std::size_t shift = 0; shift < 64; ++shift) {
+    ExpectSameCandidates(std::string_view(text).substr(shift), lead);
+    ExpectSameCandidates(std::string_view(text).substr(shift, 70 + shift), lead);
   }
 }
 
