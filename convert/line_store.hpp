@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace define::convert {
+
+// The lines of a dictionary, gathered before they are sorted: kept in
+// large blocks, so that half a million lines are not half a million
+// allocations.
+class LineStore {
+ public:
+  // Adds "HEADWORD TEXT" (or HEADWORD alone when the text is empty),
+  // split at separators into several lines under the same headword where
+  // it would be longer than a line may be; gives the number of lines added.
+  std::size_t Add(std::string_view headword, std::string_view text);
+
+  // Sorts as `LC_ALL=C sort -f -s` does: bytes compared with a-z taken as
+  // A-Z, a line that is a prefix of another first, lines that tie in
+  // their first order.
+  void Sort();
+
+  // After Sort: drops every line that is the same bytes as an earlier one;
+  // gives how many went.
+  std::size_t DropRepeats();
+
+  [[nodiscard]] const std::vector<std::string_view>& lines() const noexcept { return lines_; }
+  [[nodiscard]] std::size_t size() const noexcept { return lines_.size(); }
+
+ private:
+  void Keep(std::string_view headword, std::string_view piece);
+
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t blockUsed_ = 0;
+  std::size_t blockSize_ = 0;
+  std::vector<std::string_view> lines_;
+};
+
+// Whether `a` sorts before `b` in the order of LineStore::Sort.
+bool FoldedLess(std::string_view a, std::string_view b) noexcept;
+
+// Where a text longer than `room` bytes is cut: at the last separator that
+// leaves at most `room` bytes before it, else at the last space, else at
+// the last character boundary. Gives the length of the first piece.
+std::size_t CutPoint(std::string_view text, std::size_t room) noexcept;
+
+}  // namespace define::convert
