@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace define::convert {
@@ -37,23 +38,39 @@ DictData::~DictData() {
 }
 
 MaybeFailure DictData::Entry(std::uint64_t offset, std::uint64_t length, std::string_view& entry) {
-  if (offset < base_)
+  if (auto failure = CheckLength(offset, length))
+    return failure;
+  if (auto failure = Fill(offset, offset + length))
+    return failure;
+  if (offset + length > end())
+    return PastTheEnd(offset, length);
+  entry = View(offset, length);
+  return std::nullopt;
+}
+
+MaybeFailure DictData::Fill(std::uint64_t from, std::uint64_t upTo) {
+  if (from < base_)
     return Failure{"entries asked for out of order"};
-  if (length > kLongestEntry)
-    return Failure{"an entry at offset " + std::to_string(offset) + " is too long"};
   for (;;) {
-    DropBefore(offset);
-    if (offset - base_ + length <= kept_)
-      break;
-    if (ended_) {
-      return Failure{"an entry at offset " + std::to_string(offset) + ", length " + std::to_string(length) +
-                     ", runs past the end of the text (" + std::to_string(end()) + " bytes)"};
-    }
+    DropBefore(from);
+    if (upTo <= end() || ended_)
+      return std::nullopt;
     if (auto failure = ReadMore())
       return failure;
   }
-  entry = std::string_view(text_.data() + (offset - base_), static_cast<std::size_t>(length));
+}
+
+MaybeFailure DictData::CheckLength(std::uint64_t offset, std::uint64_t length) {
+  if (length > kLongestEntry)
+    return Failure{"an entry at offset " + std::to_string(offset) + " is too long"};
+  if (offset > std::numeric_limits<std::uint64_t>::max() - length)
+    return Failure{"an entry's offset is past any data"};
   return std::nullopt;
+}
+
+Failure DictData::PastTheEnd(std::uint64_t offset, std::uint64_t length) const {
+  return Failure{"an entry at offset " + std::to_string(offset) + ", length " + std::to_string(length) +
+                 ", runs past the end of the text (" + std::to_string(end()) + " bytes)"};
 }
 
 MaybeFailure DictData::Finish() {

@@ -29,6 +29,22 @@ class DictData {
   // call. `offset` must not be less than that of the previous call.
   MaybeFailure Entry(std::uint64_t offset, std::uint64_t length, std::string_view& entry);
 
+  // Drops the text before `from` and reads on until the text up to `upTo`
+  // is there or the data has ended.
+  MaybeFailure Fill(std::uint64_t from, std::uint64_t upTo);
+
+  // Bytes of the text that are there after a Fill; safe to call from
+  // several threads at once.
+  [[nodiscard]] std::string_view View(std::uint64_t offset, std::uint64_t length) const noexcept {
+    return {text_.data() + (offset - base_), static_cast<std::size_t>(length)};
+  }
+
+  // An entry too long for any database, or whose end is past any data.
+  static MaybeFailure CheckLength(std::uint64_t offset, std::uint64_t length);
+
+  // The failure of an entry that reaches past the end of the data.
+  [[nodiscard]] Failure PastTheEnd(std::uint64_t offset, std::uint64_t length) const;
+
   // Reads the rest, so that a truncated or corrupt end is found too.
   MaybeFailure Finish();
 

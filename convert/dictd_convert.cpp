@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
+#include <thread>
 
 #include "entry_text.hpp"
 #include "gcide_escapes.hpp"
@@ -95,7 +97,7 @@ std::string InformationText(std::string_view clean) {
   return Unwrap(clean);
 }
 
-void AddRow(const IndexRow& row, const Entry& entry, LineStore& store, DictdCounts& counts) {
+void AddRow(const IndexRow& row, std::uint64_t order, const Entry& entry, LineStore& store, DictdCounts& counts) {
   const Classified classified = Classify(row.key);
   if (classified.kind == KeyKind::kServerOnly) {
     ++counts.serverEntriesSkipped;
@@ -119,9 +121,77 @@ void AddRow(const IndexRow& row, const Entry& entry, LineStore& store, DictdCoun
     ++counts.rowsWithoutHeadword;
     return;
   }
-  const std::size_t added = store.Add(headword, text);
+  const std::size_t added = store.Add(headword, text, order);
   counts.linesAdded += added;
   counts.linesSplit += added > 1 ? added : 0;
+}
+
+// Where a row's entry lies, and which row it is; rows in order of their
+// entries, and so of the data.
+struct Place {
+  std::uint64_t offset;
+  std::uint64_t length;
+  std::size_t row;
+  bool operator<(const Place& other) const noexcept {
+    if (offset != other.offset)
+      return offset < other.offset;
+    return length != other.length ? length < other.length : row < other.row;
+  }
+};
+
+std::vector<Place> InOffsetOrder(const std::vector<IndexRow>& rows) {
+  std::vector<Place> places;
+  places.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    places.push_back({rows[i].offset, rows[i].length, i});
+  std::sort(places.begin(), places.end());
+  return places;
+}
+
+// The text read at a time, and the fewest rows that a thread is started
+// for.
+constexpr std::uint64_t kWindow = 16U * 1024 * 1024;
+constexpr std::size_t kRowsWorthAThread = 4096;
+// Room in the order of a row's lines for the pieces of a long entry.
+constexpr unsigned kPieceBits = 16;
+
+Failure AtRow(const Failure& failure, const IndexRow& row) {
+  return Failure{failure.what + " (index line " + std::to_string(row.lineNumber) + ")"};
+}
+
+// Runs work(0) ... work(count - 1), each on a thread of its own but the
+// first, which runs on this one.
+template <typename Work>
+void RunParallel(unsigned count, const Work& work) {
+  std::vector<std::thread> helpers;
+  helpers.reserve(count);
+  for (unsigned part = 1; part < count; ++part)
+    helpers.emplace_back([&work, part] { work(part); });
+  work(0);
+  for (std::thread& helper : helpers)
+    helper.join();
+}
+
+void AddRows(const std::vector<IndexRow>& rows, std::span<const Place> places, const DictData& data, bool escapes,
+             LineStore& store, DictdCounts& counts) {
+  Entry entry;
+  const Place* previous = nullptr;
+  for (const Place& place : places) {
+    if (previous == nullptr || place.offset != previous->offset || place.length != previous->length) {
+      PrepareEntry(data.View(place.offset, place.length), escapes, entry, counts);
+    }
+    previous = &place;
+    AddRow(rows[place.row], static_cast<std::uint64_t>(place.row) << kPieceBits, entry, store, counts);
+  }
+}
+
+void Sum(const DictdCounts& part, DictdCounts& total) {
+  total.linesAdded += part.linesAdded;
+  total.linesSplit += part.linesSplit;
+  total.escapesMapped += part.escapesMapped;
+  total.bytesReplaced += part.bytesReplaced;
+  total.serverEntriesSkipped += part.serverEntriesSkipped;
+  total.rowsWithoutHeadword += part.rowsWithoutHeadword;
 }
 
 }  // namespace
@@ -143,39 +213,41 @@ bool HasGcideKeys(const std::vector<IndexRow>& rows) noexcept {
   });
 }
 
-MaybeFailure AddDictdLines(const std::vector<IndexRow>& rows, DictData& data, bool escapes, LineStore& store,
-                           DictdCounts& counts) {
-  counts.rows += rows.size();
-  struct Place {
-    std::uint64_t offset;
-    std::uint64_t length;
-    std::size_t row;
-    bool operator<(const Place& other) const noexcept {
-      return offset != other.offset   ? offset < other.offset
-             : length != other.length ? length < other.length
-                                      : row < other.row;
-    }
-  };
-  std::vector<Place> order;
-  order.reserve(rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    order.push_back({rows[i].offset, rows[i].length, i});
-  std::sort(order.begin(), order.end());
-  Entry entry;
-  const IndexRow* previous = nullptr;
-  for (const Place& place : order) {
-    const IndexRow& row = rows[place.row];
-    if (previous == nullptr || row.offset != previous->offset || row.length != previous->length) {
-      std::string_view body;
-      if (auto failure = data.Entry(row.offset, row.length, body)) {
-        return Failure{failure->what + " (index line " + std::to_string(row.lineNumber) + ")"};
-      }
-      PrepareEntry(body, escapes, entry, counts);
-    }
-    previous = &row;
-    AddRow(row, entry, store, counts);
+MaybeFailure MakeDictdLines(const std::vector<IndexRow>& rows, DictData& data, bool escapes, unsigned threads,
+                            LineStore& store, DictdCounts& counts) {
+  const std::vector<Place> places = InOffsetOrder(rows);
+  threads = std::max(threads, 1U);
+  std::vector<LineStore> parts(threads);
+  std::vector<DictdCounts> partCounts(threads);
+  for (std::size_t from = 0; from < places.size();) {
+    const Place& first = places[from];
+    if (auto failure = DictData::CheckLength(first.offset, first.length))
+      return AtRow(*failure, rows[first.row]);
+    const std::uint64_t upTo = first.offset + std::max<std::uint64_t>(first.length, kWindow);
+    if (auto failure = data.Fill(first.offset, upTo))
+      return failure;
+    std::size_t to = from;
+    while (to < places.size() && places[to].length <= data.end() - std::min(data.end(), places[to].offset))
+      ++to;
+    if (to == from)
+      return AtRow(data.PastTheEnd(first.offset, first.length), rows[first.row]);
+    const std::size_t count = to - from;
+    const unsigned used = count < kRowsWorthAThread * threads ? 1U : threads;
+    RunParallel(used, [&](unsigned part) {
+      const std::size_t begin = from + count * part / used;
+      const std::size_t end = from + count * (part + 1) / used;
+      AddRows(rows, std::span(places).subspan(begin, end - begin), data, escapes, parts[part], partCounts[part]);
+    });
+    from = to;
   }
-  return data.Finish();
+  if (auto failure = data.Finish())
+    return failure;
+  RunParallel(threads, [&](unsigned part) { parts[part].Sort(); });
+  store.Merge(parts);
+  counts.rows += rows.size();
+  for (const DictdCounts& part : partCounts)
+    Sum(part, counts);
+  return std::nullopt;
 }
 
 }  // namespace define::convert

@@ -31,11 +31,13 @@ struct DictdCounts {
   std::size_t rowsWithoutHeadword = 0;
 };
 
-// Adds the lines of every row of a parsed index, reading the entries'
-// text from `data` in order of their offsets. `escapes` maps GCIDE's
-// bracketed escapes. A failure of the data is told without a file name.
-MaybeFailure AddDictdLines(const std::vector<IndexRow>& rows, DictData& data, bool escapes, LineStore& store,
-                           DictdCounts& counts);
+// Makes the sorted lines of every row of a parsed index into `store`,
+// which is empty, reading the entries' text from `data` in order of their
+// offsets, a window at a time whose entries `threads` threads convert.
+// `escapes` maps GCIDE's bracketed escapes. A failure of the data is told
+// without a file name. The lines are the same for any number of threads.
+MaybeFailure MakeDictdLines(const std::vector<IndexRow>& rows, DictData& data, bool escapes, unsigned threads,
+                            LineStore& store, DictdCounts& counts);
 
 // Whether an index's keys show a GCIDE database, whose text has escapes.
 bool HasGcideKeys(const std::vector<IndexRow>& rows) noexcept;

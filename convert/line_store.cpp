@@ -12,7 +12,7 @@ namespace define::convert {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 8U * 1024 * 1024;
+constexpr std::size_t kBlockSize = 1024 * 1024;
 // A headword longer than this is cut, so that every piece of its text has
 // room beside it.
 constexpr std::size_t kLongestHeadword = 4096;
@@ -30,6 +30,13 @@ std::size_t BoundaryAtOrBefore(std::string_view text, std::size_t at) noexcept {
   while (at > 0 && at < text.size() && IsContinuationByte(text[at]))
     --at;
   return at;
+}
+
+std::uint64_t Prefix(std::string_view line, std::size_t from) noexcept {
+  std::uint64_t value = 0;
+  for (std::size_t i = from; i < from + 8; ++i)
+    value = (value << 8U) | (i < line.size() ? Folded(line[i]) : 0U);
+  return value;
 }
 
 }  // namespace
@@ -57,13 +64,13 @@ std::size_t CutPoint(std::string_view text, std::size_t room) noexcept {
   return at > 0 ? at : room;
 }
 
-std::size_t LineStore::Add(std::string_view headword, std::string_view text) {
+std::size_t LineStore::Add(std::string_view headword, std::string_view text, std::uint64_t order) {
   headword = headword.substr(0, BoundaryAtOrBefore(headword, std::min(headword.size(), kLongestHeadword)));
   const std::size_t room = kMaxLineBytes - headword.size() - 1;
   std::size_t added = 0;
   do {
     const std::size_t cut = CutPoint(text, room);
-    Keep(headword, text.substr(0, cut));
+    Keep(headword, text.substr(0, cut), order + added);
     ++added;
     text.remove_prefix(cut);
     if (text.starts_with(kSeparator)) {
@@ -75,7 +82,7 @@ std::size_t LineStore::Add(std::string_view headword, std::string_view text) {
   return added;
 }
 
-void LineStore::Keep(std::string_view headword, std::string_view piece) {
+void LineStore::Keep(std::string_view headword, std::string_view piece, std::uint64_t order) {
   const std::size_t size = headword.size() + (piece.empty() ? 0 : 1 + piece.size());
   if (blocks_.empty() || blockSize_ - blockUsed_ < size) {
     blockSize_ = std::max(kBlockSize, size);
@@ -88,7 +95,8 @@ void LineStore::Keep(std::string_view headword, std::string_view piece) {
     at[headword.size()] = ' ';
     std::memcpy(at + headword.size() + 1, piece.data(), piece.size());
   }
-  lines_.emplace_back(at, size);
+  const std::string_view line(at, size);
+  lines_.push_back({Prefix(line, 0), Prefix(line, 8), order, line});
   blockUsed_ += size;
 }
 
@@ -101,17 +109,17 @@ std::size_t LineStore::DropRepeats() {
   std::unordered_set<std::string_view> seen;
   for (std::size_t start = 0; start < lines_.size();) {
     std::size_t end = start + 1;
-    while (end < lines_.size() && !FoldedLess(lines_[start], lines_[end]))
+    while (end < lines_.size() && !FoldedLess(lines_[start].text, lines_[end].text))
       ++end;
     const std::size_t runKept = kept;
     seen.clear();
     for (std::size_t i = start; i < end; ++i) {
-      const std::string_view line = lines_[i];
+      const Line line = lines_[i];
+      const auto same = [&](const Line& other) { return other.text == line.text; };
       const bool repeat = end - start <= kShortRun
-                              ? std::find(lines_.begin() + static_cast<std::ptrdiff_t>(runKept),
-                                          lines_.begin() + static_cast<std::ptrdiff_t>(kept),
-                                          line) != lines_.begin() + static_cast<std::ptrdiff_t>(kept)
-                              : !seen.insert(line).second;
+                              ? std::any_of(lines_.begin() + static_cast<std::ptrdiff_t>(runKept),
+                                            lines_.begin() + static_cast<std::ptrdiff_t>(kept), same)
+                              : !seen.insert(line.text).second;
       if (!repeat)
         lines_[kept++] = line;
     }
@@ -122,34 +130,41 @@ std::size_t LineStore::DropRepeats() {
   return dropped;
 }
 
-// The first bytes of each line, folded, as two numbers that compare as
-// the bytes do, decide most comparisons without a look at the line itself,
-// which lies somewhere else in memory.
+bool LineStore::Before(const Line& a, const Line& b) noexcept {
+  if (a.high != b.high)
+    return a.high < b.high;
+  if (a.low != b.low)
+    return a.low < b.low;
+  if (FoldedLess(a.text, b.text))
+    return true;
+  if (FoldedLess(b.text, a.text))
+    return false;
+  return a.order < b.order;
+}
+
 void LineStore::Sort() {
-  struct Keyed {
-    std::uint64_t high;
-    std::uint64_t low;
-    std::string_view line;
-  };
-  const auto prefix = [](std::string_view line, std::size_t from) {
-    std::uint64_t value = 0;
-    for (std::size_t i = from; i < from + 8; ++i)
-      value = (value << 8U) | (i < line.size() ? Folded(line[i]) : 0U);
-    return value;
-  };
-  std::vector<Keyed> keyed;
-  keyed.reserve(lines_.size());
-  for (const std::string_view line : lines_)
-    keyed.push_back({prefix(line, 0), prefix(line, 8), line});
-  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-    if (a.high != b.high)
-      return a.high < b.high;
-    if (a.low != b.low)
-      return a.low < b.low;
-    return FoldedLess(a.line, b.line);
-  });
-  for (std::size_t i = 0; i < keyed.size(); ++i)
-    lines_[i] = keyed[i].line;
+  std::sort(lines_.begin(), lines_.end(), Before);
+}
+
+void LineStore::Merge(std::vector<LineStore>& sorted) {
+  for (LineStore& part : sorted) {
+    const auto middle = static_cast<std::ptrdiff_t>(lines_.size());
+    lines_.insert(lines_.end(), part.lines_.begin(), part.lines_.end());
+    std::inplace_merge(lines_.begin(), lines_.begin() + middle, lines_.end(), Before);
+    for (auto& block : part.blocks_)
+      blocks_.push_back(std::move(block));
+    part.blocks_.clear();
+    part.lines_.clear();
+  }
+  blockUsed_ = blockSize_;  // the last block taken may be another's
+}
+
+std::vector<std::string_view> LineStore::Lines() const {
+  std::vector<std::string_view> lines;
+  lines.reserve(lines_.size());
+  for (const Line& line : lines_)
+    lines.push_back(line.text);
+  return lines;
 }
 
 }  // namespace define::convert

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,27 +17,43 @@ class LineStore {
   // Adds "HEADWORD TEXT" (or HEADWORD alone when the text is empty),
   // split at separators into several lines under the same headword where
   // it would be longer than a line may be; gives the number of lines added.
-  std::size_t Add(std::string_view headword, std::string_view text);
+  // `order` (and order + 1, ... for the further pieces) places the line
+  // among lines that sort alike.
+  std::size_t Add(std::string_view headword, std::string_view text, std::uint64_t order);
 
   // Sorts as `LC_ALL=C sort -f -s` does: bytes compared with a-z taken as
-  // A-Z, a line that is a prefix of another first, lines that tie in
-  // their first order.
+  // A-Z, a line that is a prefix of another first, lines that tie by
+  // their order.
   void Sort();
+
+  // Takes the lines of sorted stores into this one, which is empty, in
+  // the same order.
+  void Merge(std::vector<LineStore>& sorted);
 
   // After Sort: drops every line that is the same bytes as an earlier one;
   // gives how many went.
   std::size_t DropRepeats();
 
-  [[nodiscard]] const std::vector<std::string_view>& lines() const noexcept { return lines_; }
+  [[nodiscard]] std::vector<std::string_view> Lines() const;
   [[nodiscard]] std::size_t size() const noexcept { return lines_.size(); }
 
  private:
-  void Keep(std::string_view headword, std::string_view piece);
+  // The first bytes of a line, folded, as two numbers that compare as the
+  // bytes do, decide most comparisons without a look at the line itself,
+  // which lies somewhere else in memory.
+  struct Line {
+    std::uint64_t high;
+    std::uint64_t low;
+    std::uint64_t order;
+    std::string_view text;
+  };
+  static bool Before(const Line& a, const Line& b) noexcept;
+  void Keep(std::string_view headword, std::string_view piece, std::uint64_t order);
 
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t blockUsed_ = 0;
   std::size_t blockSize_ = 0;
-  std::vector<std::string_view> lines_;
+  std::vector<Line> lines_;
 };
 
 // Whether `a` sorts before `b` in the order of LineStore::Sort.

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "byte_input.hpp"
@@ -104,14 +106,14 @@ std::string Folder(const std::string& path) {
 // licence) to the output, or the lines to standard output.
 int Write(const Options& options, const LineStore& store, std::string_view extraName, std::string_view extra) {
   if (!options.output) {
-    if (auto failure = WriteLines(STDOUT_FILENO, store.lines()))
+    if (auto failure = WriteLines(STDOUT_FILENO, store.Lines()))
       return Fail("standard output", *failure);
     return 0;
   }
   OutputFile file(*options.output);
   if (auto failure = file.Open())
     return Fail(file.path(), *failure);
-  if (auto failure = WriteLines(file.fd(), store.lines()))
+  if (auto failure = WriteLines(file.fd(), store.Lines()))
     return Fail(file.path(), *failure);
   std::optional<OutputFile> beside;
   if (!extraName.empty()) {
@@ -148,7 +150,7 @@ int ConvertWordNet(const Options& options) {
   store.Sort();
   if (const int status = Write(options, store, "LICENSE.WordNet", licence); status != 0)
     return status;
-  Tell("define-convert: " + std::to_string(store.lines().size()) + " lines written to " + Where(options) + "\n");
+  Tell("define-convert: " + std::to_string(store.size()) + " lines written to " + Where(options) + "\n");
   return 0;
 }
 
@@ -176,6 +178,13 @@ void TellLicence(const DictdPaths& paths) {
   }
 }
 
+// The threads that convert a window of entries: as many as there are
+// processors, up to a number past which the reading is all that counts.
+unsigned Threads() {
+  constexpr unsigned kMostThreads = 8;
+  return std::clamp(std::thread::hardware_concurrency(), 1U, kMostThreads);
+}
+
 int ConvertDictd(const Options& options) {
   const DictdPaths paths = FindDictdFiles(options.source);
   std::string indexText;
@@ -192,15 +201,14 @@ int ConvertDictd(const Options& options) {
   DictData data(input, paths.compressed);
   LineStore store;
   DictdCounts counts;
-  failure = AddDictdLines(rows, data, HasGcideKeys(rows), store, counts);
+  failure = MakeDictdLines(rows, data, HasGcideKeys(rows), Threads(), store, counts);
   close(fd);
   if (failure)
     return Fail(paths.data, *failure);
-  store.Sort();
   const std::size_t repeats = store.DropRepeats();
   if (const int status = Write(options, store, {}, {}); status != 0)
     return status;
-  TellCounts(options, counts, store.lines().size(), repeats);
+  TellCounts(options, counts, store.size(), repeats);
   TellLicence(paths);
   return 0;
 }

@@ -117,7 +117,7 @@ MaybeFailure AddSynset(std::string_view line, std::string_view label, LineStore&
   std::string text;
   for (const std::string_view word : words) {
     text.assign("(").append(label).append(") ").append(gloss).append(Synonyms(words, word));
-    store.Add(word, text);
+    store.Add(word, text, store.size());
   }
   return std::nullopt;
 }

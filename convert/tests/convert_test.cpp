@@ -26,7 +26,8 @@ using testing::IndexNumber;
 using testing::MakeDatabase;
 
 std::vector<std::string> Lines(const LineStore& store) {
-  return {store.lines().begin(), store.lines().end()};
+  const std::vector<std::string_view> lines = store.Lines();
+  return {lines.begin(), lines.end()};
 }
 
 TEST(IndexTest, DecodesBase64Numbers) {
@@ -88,8 +89,8 @@ TEST(DictDataTest, ReadsEntriesAcrossChunksOfADictzipFile) {
   const std::string text = Text(100000);
   const std::string member = Dictzip(text, 4000);
   const struct {
-    std::uint64_t offset;
-    std::uint64_t length;
+    std::size_t offset;
+    std::size_t length;
   } entries[] = {{0, 10}, {3995, 10}, {3995, 20}, {50000, 30000}, {99990, 10}};
   MemoryInput input(member);
   DictData data(input, true);
@@ -245,7 +246,7 @@ TEST(LineStoreTest, SortsAsSortFoldedAndStable) {
   LineStore store;
   for (const char* line : {"b 1", "B 2", "a_b x", "A 3", "[ y", "a 4", "ab z", "\xC3\xA9 5", "Z 6", "a 4"}) {
     const std::string_view text(line);
-    store.Add(text.substr(0, text.find(' ')), text.substr(text.find(' ') + 1));
+    store.Add(text.substr(0, text.find(' ')), text.substr(text.find(' ') + 1), store.size());
   }
   store.Sort();
   EXPECT_EQ(store.DropRepeats(), 1U);
@@ -261,11 +262,12 @@ TEST(LineStoreTest, SplitsALongTextAtSeparatorsLosingNothing) {
     text += "sense " + std::to_string(i) + std::string(1000, 'x') + " | ";
   text += "end";
   LineStore store;
-  const std::size_t added = store.Add("long", text);
+  const std::size_t added = store.Add("long", text, 0);
+  const std::vector<std::string_view> lines = store.Lines();
   EXPECT_GT(added, 3U);
   std::string joined;
   for (std::size_t i = 0; i < store.size(); ++i) {
-    const std::string_view line = store.lines()[i];
+    const std::string_view line = lines[i];
     EXPECT_LE(line.size(), kMaxLineBytes);
     if (i + 1 < store.size()) {
       EXPECT_GT(line.size(), kMaxLineBytes - 1100);  // the last separator that fits
@@ -282,10 +284,10 @@ TEST(LineStoreTest, CutsAtASpaceOrACharacterWhenThereIsNoSeparator) {
   EXPECT_EQ(CutPoint(std::string(14, 'a') + "\xC3\xA9", 15), 14U);  // not inside é
   EXPECT_EQ(CutPoint("short", 15), 5U);
   LineStore store;
-  store.Add("w", spaced);
+  store.Add("w", spaced, 0);
   ASSERT_EQ(store.size(), 2U);
-  EXPECT_EQ(store.lines()[0].size(), kMaxLineBytes);
-  EXPECT_EQ(store.lines()[1], "w " + std::string(70000 - (kMaxLineBytes - 2), 'a') + " b");
+  EXPECT_EQ(store.Lines()[0].size(), kMaxLineBytes);
+  EXPECT_EQ(store.Lines()[1], "w " + std::string(70000 - (kMaxLineBytes - 2), 'a') + " b");
 }
 
 constexpr const char* kWordNetData =
@@ -314,7 +316,7 @@ TEST(WordNetTest, MakesALineForEachWordOfASynset) {
 // A database with what real ones have: both spellings of the information
 // entries, entries only the server reads, many keys for one text, keys
 // that collide after lower-casing, GCIDE's escapes and a stray byte.
-std::vector<std::string> Convert(const std::vector<Body>& bodies, DictdCounts& counts) {
+std::vector<std::string> Convert(const std::vector<Body>& bodies, DictdCounts& counts, unsigned threads = 1) {
   const testing::Database database = MakeDatabase(bodies);
   std::vector<IndexRow> rows;
   EXPECT_FALSE(ParseIndex(database.index, rows));
@@ -322,8 +324,7 @@ std::vector<std::string> Convert(const std::vector<Body>& bodies, DictdCounts& c
   MemoryInput input(member);
   DictData data(input, true);
   LineStore store;
-  EXPECT_FALSE(AddDictdLines(rows, data, HasGcideKeys(rows), store, counts));
-  store.Sort();
+  EXPECT_FALSE(MakeDictdLines(rows, data, HasGcideKeys(rows), threads, store, counts));
   store.DropRepeats();
   return Lines(store);
 }
@@ -374,6 +375,24 @@ TEST(DictdTest, SplitsAnEntryOverTheLineBound) {
     EXPECT_TRUE(line.starts_with("huge ")) << line.substr(0, 20);
   }
   EXPECT_TRUE(lines.back().ends_with("3999. A sense of twenty words or so."));
+}
+
+TEST(DictdTest, GivesTheSameLinesOnAnyNumberOfThreads) {
+  // Enough rows for several threads, with lines that sort alike but
+  // differ, so that only their order among themselves tells them apart.
+  std::vector<Body> bodies;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string word = i % 2 == 0 ? "Word" : "word";
+    bodies.push_back({{"word"}, word + "\n  sense " + std::to_string(i % 7) + "\n"});
+  }
+  DictdCounts one;
+  DictdCounts three;
+  const std::vector<std::string> alone = Convert(bodies, one, 1);
+  EXPECT_EQ(alone.size(), 14U);
+  EXPECT_EQ(alone.front(), "Word sense 0");
+  EXPECT_EQ(alone[1], "word sense 0");
+  EXPECT_EQ(Convert(bodies, three, 3), alone);
+  EXPECT_EQ(three.linesAdded, one.linesAdded);
 }
 
 TEST(DictdTest, FindsTheDataFilesFromAnyOfTheirNames) {
