@@ -112,7 +112,8 @@ void AddRow(const IndexRow& row, std::uint64_t order, const Entry& entry, LineSt
     text = information;
   } else {
     const std::string_view form = ChooseHeadword(entry.forms, row.key);
-    headword = HeadwordText(form);
+    std::string spelled;
+    headword = HeadwordText(SpelledForm(entry.clean, form, spelled));
     text = AfterHeadword(entry.unwrapped, form);
     if (headword.empty())
       headword = HeadwordText(row.key);

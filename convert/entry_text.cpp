@@ -1,6 +1,7 @@
 #include "entry_text.hpp"
 
 #include <algorithm>
+#include <functional>
 
 namespace define::convert {
 
@@ -181,6 +182,24 @@ std::string_view ChooseHeadword(const std::vector<std::string_view>& forms, std:
       return form;
   }
   return key;
+}
+
+std::string_view SpelledForm(std::string_view text, std::string_view form, std::string& spelled) {
+  const std::less_equal<const char*> notAfter;
+  if (form.empty() || !notAfter(text.data(), form.data()) ||
+      !notAfter(form.data() + form.size(), text.data() + text.size())) {
+    return form;
+  }
+  const std::string_view rest = text.substr(static_cast<std::size_t>(form.data() + form.size() - text.data()));
+  const std::size_t close = rest.find('\\', 2);
+  if (!rest.starts_with(" \\") || close == std::string_view::npos)
+    return form;
+  spelled.clear();
+  for (const char c : rest.substr(2, close - 2)) {
+    if (c != '*' && c != '"' && c != '`')
+      spelled.push_back(c);
+  }
+  return Trim(spelled).empty() ? form : std::string_view(spelled);
 }
 
 std::string HeadwordText(std::string_view form) {

@@ -28,6 +28,12 @@ std::vector<std::string_view> HeadwordForms(std::string_view firstLine);
 // ignored); the first form when none is; the key when there is no form.
 std::string_view ChooseHeadword(const std::vector<std::string_view>& forms, std::string_view key);
 
+// The spelling of a GCIDE form that `text` has right after it in its
+// pronunciation, with the stress and syllable marks dropped (`Caf'e
+// \Ca`fé"\` is café, `naive \na*ïve"\` is naïve); the form itself when
+// no pronunciation follows it or `form` is not a part of `text`.
+std::string_view SpelledForm(std::string_view text, std::string_view form, std::string& spelled);
+
 // A headword as the lookup's lines need it: white space trimmed, the words
 // of several joined with '_'.
 std::string HeadwordText(std::string_view form);

@@ -242,6 +242,27 @@ TEST(HeadwordTest, TakesTheFormOnTheFirstLineThatTheKeyNames) {
   }
 }
 
+TEST(HeadwordTest, SpellsAGcideFormAsItsPronunciationDoes) {
+  const struct {
+    const char* firstLine;
+    const char* key;
+    const char* headword;
+  } cases[] = {
+      {"Caf'e \\Ca`fé\"\\ (kă*fā\"), n.", "Caf'e", "Café"},
+      {"caf'e latte \\ca`fé\" lat\"te\\ (x), n.", "caf'e latte", "café_latte"},
+      {"naive \\na*ive\"\\, naive \\na*ïve\"\\(x), a.", "naive", "naive"},
+      {"Bank /bˈaŋk/ <fem>", "bank", "Bank"},
+      {"Odd \\\\, n.", "odd", "Odd"},
+  };
+  for (const auto& c : cases) {
+    const std::string_view line = c.firstLine;
+    std::string spelled;
+    EXPECT_EQ(HeadwordText(SpelledForm(line, ChooseHeadword(HeadwordForms(line), c.key), spelled)), c.headword) << line;
+  }
+  std::string spelled;
+  EXPECT_EQ(SpelledForm("Bank \\Bank\\", "key", spelled), "key");  // not a part of the text
+}
+
 TEST(LineStoreTest, SortsAsSortFoldedAndStable) {
   LineStore store;
   for (const char* line : {"b 1", "B 2", "a_b x", "A 3", "[ y", "a 4", "ab z", "\xC3\xA9 5", "Z 6", "a 4"}) {
