@@ -10,12 +10,12 @@ namespace define::convert {
 
 namespace {
 
-constexpr std::size_t kReadSize = 256 * 1024;
+constexpr std::size_t kReadSize = std::size_t{256} * 1024;
 // gzip with its header checked and its trailer's CRC and size too.
 constexpr int kGzipWindowBits = 15 + 16;
 // No entry of any database comes near this; it keeps a wrong length from
 // asking for more memory than a 32-bit process has.
-constexpr std::uint64_t kLongestEntry = 256U * 1024 * 1024;
+constexpr std::uint64_t kLongestEntry = std::uint64_t{256} * 1024 * 1024;
 
 Failure SystemFailure(const char* doing) {
   return Failure{std::string(doing) + ": " + std::strerror(errno)};

@@ -58,10 +58,13 @@ struct Entry {
   std::string clean;  // valid UTF-8, escapes mapped
   std::string unwrapped;
   std::vector<std::string_view> forms;
+  // The lines made of it so far: a headword and the form it came from.
+  std::vector<std::pair<std::string, const char*>> written;
 };
 
 void PrepareEntry(std::string_view body, bool escapes, Entry& entry, DictdCounts& counts) {
   entry.clean.clear();
+  entry.written.clear();
   if (escapes) {
     std::string repaired;
     counts.bytesReplaced += AppendRepairedUtf8(body, repaired);
@@ -97,7 +100,7 @@ std::string InformationText(std::string_view clean) {
   return Unwrap(clean);
 }
 
-void AddRow(const IndexRow& row, std::uint64_t order, const Entry& entry, LineStore& store, DictdCounts& counts) {
+void AddRow(const IndexRow& row, std::uint64_t order, Entry& entry, LineStore& store, DictdCounts& counts) {
   const Classified classified = Classify(row.key);
   if (classified.kind == KeyKind::kServerOnly) {
     ++counts.serverEntriesSkipped;
@@ -117,6 +120,14 @@ void AddRow(const IndexRow& row, std::uint64_t order, const Entry& entry, LineSt
     text = AfterHeadword(entry.unwrapped, form);
     if (headword.empty())
       headword = HeadwordText(row.key);
+    // Another key of the same entry that gives the same line, as most of
+    // GCIDE's extra keys do, is left out here rather than sorted first.
+    std::pair<std::string, const char*> made(headword, form.data());
+    if (std::find(entry.written.begin(), entry.written.end(), made) != entry.written.end()) {
+      ++counts.repeatsSkipped;
+      return;
+    }
+    entry.written.push_back(std::move(made));
   }
   if (headword.empty()) {
     ++counts.rowsWithoutHeadword;
@@ -151,7 +162,7 @@ std::vector<Place> InOffsetOrder(const std::vector<IndexRow>& rows) {
 
 // The text read at a time, and the fewest rows that a thread is started
 // for.
-constexpr std::uint64_t kWindow = 16U * 1024 * 1024;
+constexpr std::uint64_t kWindow = std::uint64_t{16} * 1024 * 1024;
 constexpr std::size_t kRowsWorthAThread = 4096;
 // Room in the order of a row's lines for the pieces of a long entry.
 constexpr unsigned kPieceBits = 16;
@@ -193,6 +204,7 @@ void Sum(const DictdCounts& part, DictdCounts& total) {
   total.bytesReplaced += part.bytesReplaced;
   total.serverEntriesSkipped += part.serverEntriesSkipped;
   total.rowsWithoutHeadword += part.rowsWithoutHeadword;
+  total.repeatsSkipped += part.repeatsSkipped;
 }
 
 }  // namespace
@@ -244,7 +256,12 @@ MaybeFailure MakeDictdLines(const std::vector<IndexRow>& rows, DictData& data, b
   if (auto failure = data.Finish())
     return failure;
   RunParallel(threads, [&](unsigned part) { parts[part].Sort(); });
-  store.Merge(parts);
+  // Merged in pairs, the pairs of each round at once.
+  for (unsigned width = 1; width < threads; width *= 2) {
+    const unsigned pairs = (threads - width + 2 * width - 1) / (2 * width);
+    RunParallel(pairs, [&](unsigned pair) { parts[2 * width * pair].Merge(parts[2 * width * pair + width]); });
+  }
+  store.Merge(parts[0]);
   counts.rows += rows.size();
   for (const DictdCounts& part : partCounts)
     Sum(part, counts);

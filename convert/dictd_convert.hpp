@@ -29,6 +29,8 @@ struct DictdCounts {
   std::size_t bytesReplaced = 0;
   std::size_t serverEntriesSkipped = 0;
   std::size_t rowsWithoutHeadword = 0;
+  // Rows whose entry already gave the same line under the same headword.
+  std::size_t repeatsSkipped = 0;
 };
 
 // Makes the sorted lines of every row of a parsed index into `store`,

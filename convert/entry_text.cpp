@@ -75,7 +75,7 @@ class Joiner {
 
   // One space between two words, neither of them beside a brace that it
   // would split from its word.
-  bool IsPlainSpace(std::string_view line, std::size_t at) const noexcept {
+  static bool IsPlainSpace(std::string_view line, std::size_t at) noexcept {
     const char next = line[at + 1];
     return !IsBlank(next) && next != '}' && line[at - 1] != '{';
   }

@@ -12,7 +12,7 @@ namespace define::convert {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 1024 * 1024;
+constexpr std::size_t kBlockSize = std::size_t{1024} * 1024;
 // A headword longer than this is cut, so that every piece of its text has
 // room beside it.
 constexpr std::size_t kLongestHeadword = 4096;
@@ -41,15 +41,21 @@ std::uint64_t Prefix(std::string_view line, std::size_t from) noexcept {
 
 }  // namespace
 
-bool FoldedLess(std::string_view a, std::string_view b) noexcept {
+int FoldedCompare(std::string_view a, std::string_view b) noexcept {
   const std::size_t common = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < common; ++i) {
     const unsigned char x = Folded(a[i]);
     const unsigned char y = Folded(b[i]);
     if (x != y)
-      return x < y;
+      return x < y ? -1 : 1;
   }
-  return a.size() < b.size();
+  if (a.size() == b.size())
+    return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+bool FoldedLess(std::string_view a, std::string_view b) noexcept {
+  return FoldedCompare(a, b) < 0;
 }
 
 std::size_t CutPoint(std::string_view text, std::size_t room) noexcept {
@@ -109,7 +115,7 @@ std::size_t LineStore::DropRepeats() {
   std::unordered_set<std::string_view> seen;
   for (std::size_t start = 0; start < lines_.size();) {
     std::size_t end = start + 1;
-    while (end < lines_.size() && !FoldedLess(lines_[start].text, lines_[end].text))
+    while (end < lines_.size() && FoldAlike(lines_[start], lines_[end]))
       ++end;
     const std::size_t runKept = kept;
     seen.clear();
@@ -135,28 +141,27 @@ bool LineStore::Before(const Line& a, const Line& b) noexcept {
     return a.high < b.high;
   if (a.low != b.low)
     return a.low < b.low;
-  if (FoldedLess(a.text, b.text))
-    return true;
-  if (FoldedLess(b.text, a.text))
-    return false;
-  return a.order < b.order;
+  const int compared = FoldedCompare(a.text, b.text);
+  return compared != 0 ? compared < 0 : a.order < b.order;
 }
 
 void LineStore::Sort() {
   std::sort(lines_.begin(), lines_.end(), Before);
 }
 
-void LineStore::Merge(std::vector<LineStore>& sorted) {
-  for (LineStore& part : sorted) {
-    const auto middle = static_cast<std::ptrdiff_t>(lines_.size());
-    lines_.insert(lines_.end(), part.lines_.begin(), part.lines_.end());
-    std::inplace_merge(lines_.begin(), lines_.begin() + middle, lines_.end(), Before);
-    for (auto& block : part.blocks_)
-      blocks_.push_back(std::move(block));
-    part.blocks_.clear();
-    part.lines_.clear();
-  }
-  blockUsed_ = blockSize_;  // the last block taken may be another's
+void LineStore::Merge(LineStore& other) {
+  const auto middle = static_cast<std::ptrdiff_t>(lines_.size());
+  lines_.insert(lines_.end(), other.lines_.begin(), other.lines_.end());
+  std::inplace_merge(lines_.begin(), lines_.begin() + middle, lines_.end(), Before);
+  for (auto& block : other.blocks_)
+    blocks_.push_back(std::move(block));
+  other.blocks_.clear();
+  other.lines_.clear();
+  blockUsed_ = blockSize_;  // the last block taken may be the other's
+}
+
+bool LineStore::FoldAlike(const Line& a, const Line& b) noexcept {
+  return a.high == b.high && a.low == b.low && FoldedCompare(a.text, b.text) == 0;
 }
 
 std::vector<std::string_view> LineStore::Lines() const {

@@ -26,9 +26,9 @@ class LineStore {
   // their order.
   void Sort();
 
-  // Takes the lines of sorted stores into this one, which is empty, in
-  // the same order.
-  void Merge(std::vector<LineStore>& sorted);
+  // Takes the lines of another sorted store into this sorted one, in the
+  // same order.
+  void Merge(LineStore& other);
 
   // After Sort: drops every line that is the same bytes as an earlier one;
   // gives how many went.
@@ -48,6 +48,7 @@ class LineStore {
     std::string_view text;
   };
   static bool Before(const Line& a, const Line& b) noexcept;
+  static bool FoldAlike(const Line& a, const Line& b) noexcept;
   void Keep(std::string_view headword, std::string_view piece, std::uint64_t order);
 
   std::vector<std::unique_ptr<char[]>> blocks_;
@@ -56,7 +57,9 @@ class LineStore {
   std::vector<Line> lines_;
 };
 
-// Whether `a` sorts before `b` in the order of LineStore::Sort.
+// How `a` sorts against `b` in the order of LineStore::Sort, ties aside:
+// below 0 before, 0 alike, above 0 after; and whether it sorts before.
+int FoldedCompare(std::string_view a, std::string_view b) noexcept;
 bool FoldedLess(std::string_view a, std::string_view b) noexcept;
 
 // Where a text longer than `room` bytes is cut: at the last separator that

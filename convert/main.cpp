@@ -48,7 +48,7 @@ struct Options {
 };
 
 void Tell(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
+  (void)std::fwrite(text.data(), 1, text.size(), stderr);  // nothing to be done when stderr fails
 }
 
 int Fail(std::string_view file, const Failure& failure) {
@@ -205,7 +205,7 @@ int ConvertDictd(const Options& options) {
   close(fd);
   if (failure)
     return Fail(paths.data, *failure);
-  const std::size_t repeats = store.DropRepeats();
+  const std::size_t repeats = store.DropRepeats() + counts.repeatsSkipped;
   if (const int status = Write(options, store, {}, {}); status != 0)
     return status;
   TellCounts(options, counts, store.size(), repeats);
@@ -218,7 +218,7 @@ int Run(const std::vector<std::string_view>& args) {
   if (auto problem = ParseArguments(args, options))
     return UsageError(*problem);
   if (options.help) {
-    std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+    (void)std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);  // fflush below tells
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (options.version) {

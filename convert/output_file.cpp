@@ -11,7 +11,7 @@ namespace define::convert {
 
 namespace {
 
-constexpr std::size_t kWriteSize = 1024 * 1024;
+constexpr std::size_t kWriteSize = std::size_t{1024} * 1024;
 constexpr int kAttempts = 100;
 
 Failure SystemFailure(const char* doing) {

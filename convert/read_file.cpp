@@ -13,7 +13,7 @@ namespace define::convert {
 
 namespace {
 
-constexpr std::size_t kReadSize = 1024 * 1024;
+constexpr std::size_t kReadSize = std::size_t{1024} * 1024;
 
 Failure SystemFailure(const char* doing) {
   return Failure{std::string(doing) + ": " + std::strerror(errno)};

@@ -116,7 +116,13 @@ MaybeFailure AddSynset(std::string_view line, std::string_view label, LineStore&
   const std::string_view gloss = TrimEnd(TrimStart(line.substr(bar + 3)));
   std::string text;
   for (const std::string_view word : words) {
-    text.assign("(").append(label).append(") ").append(gloss).append(Synonyms(words, word));
+    text.clear();
+    text.push_back('(');
+    text.append(label);
+    text.push_back(')');
+    text.push_back(' ');
+    text.append(gloss);
+    text.append(Synonyms(words, word));
     store.Add(word, text, store.size());
   }
   return std::nullopt;
