@@ -6,7 +6,7 @@ build=$1
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null
-for file in bin/define share/man/man1/define.1.gz share/bash-completion/completions/define \
+for file in bin/define bin/define-convert share/man/man1/define.1.gz share/man/man1/define-convert.1.gz share/bash-completion/completions/define \
   share/zsh/vendor-completions/_define share/fish/vendor_completions.d/define.fish \
   share/define/dictionary.txt share/doc/define/LICENSE.WordNet share/doc/define/copyright \
   share/doc/define/changelog.gz; do
