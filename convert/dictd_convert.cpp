@@ -197,6 +197,21 @@ void AddRows(const std::vector<IndexRow>& rows, std::span<const Place> places, c
   }
 }
 
+// Sorts each thread's lines on that thread, then merges them in pairs,
+// the pairs of each round at once, into `store`.
+void SortAndMerge(std::vector<LineStore>& parts, LineStore& store) {
+  const auto count = static_cast<unsigned>(parts.size());
+  RunParallel(count, [&](unsigned part) { parts[part].Sort(); });
+  for (unsigned width = 1; width < count; width *= 2) {
+    const unsigned pairs = (count - width + 2 * width - 1) / (2 * width);
+    RunParallel(pairs, [&](unsigned pair) {
+      const std::size_t into = std::size_t{2} * width * pair;
+      parts[into].Merge(parts[into + width]);
+    });
+  }
+  store.Merge(parts[0]);
+}
+
 void Sum(const DictdCounts& part, DictdCounts& total) {
   total.linesAdded += part.linesAdded;
   total.linesSplit += part.linesSplit;
@@ -255,13 +270,7 @@ MaybeFailure MakeDictdLines(const std::vector<IndexRow>& rows, DictData& data, b
   }
   if (auto failure = data.Finish())
     return failure;
-  RunParallel(threads, [&](unsigned part) { parts[part].Sort(); });
-  // Merged in pairs, the pairs of each round at once.
-  for (unsigned width = 1; width < threads; width *= 2) {
-    const unsigned pairs = (threads - width + 2 * width - 1) / (2 * width);
-    RunParallel(pairs, [&](unsigned pair) { parts[2 * width * pair].Merge(parts[2 * width * pair + width]); });
-  }
-  store.Merge(parts[0]);
+  SortAndMerge(parts, store);
   counts.rows += rows.size();
   for (const DictdCounts& part : partCounts)
     Sum(part, counts);
