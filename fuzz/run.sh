@@ -9,12 +9,18 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 out=build/fuzz/runs
 mkdir -p "$out"
-for target in compare line_reader scan fast_path; do
+# The converter's targets get a quarter of the time each, so that they add
+# one run's worth to the total.
+for target in compare line_reader scan fast_path dict_index dict_data wordnet entry_text; do
+  case $target in
+    dict_index | dict_data | wordnet | entry_text) time=$(((seconds + 3) / 4)) ;;
+    *) time=$seconds ;;
+  esac
   work=$out/$target
   rm -rf "$work"
   mkdir -p "$work"
   log=$out/$target.log
-  if ! "build/fuzz/${target}_fuzz" -seed=1 -max_total_time="$seconds" -print_final_stats=1 \
+  if ! "build/fuzz/${target}_fuzz" -seed=1 -max_total_time="$time" -print_final_stats=1 \
     -artifact_prefix="$out/$target-" "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
     tail -n 40 "$log"
     for artifact in "$out/$target"-*; do

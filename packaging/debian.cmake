@@ -98,7 +98,11 @@ set(CPACK_DEBIAN_COMMANDS_PACKAGE_SHLIBDEPS ON)
 # The command reads any dictionary.txt; WordNet is what almost everyone
 # wants with it, but not what it needs to run.
 set(CPACK_DEBIAN_COMMANDS_PACKAGE_RECOMMENDS "define-data (>= ${define_package_version})")
-set(CPACK_DEBIAN_COMMANDS_PACKAGE_SUGGESTS "bash-completion")
+# Dictionaries in the dictd format that define-convert turns into a
+# dictionary.txt.
+set(CPACK_DEBIAN_COMMANDS_PACKAGE_SUGGESTS
+    "bash-completion, dict-freedict-deu-eng, dict-freedict-fra-eng, dict-freedict-spa-eng, dict-gcide, dict-jargon, dict-foldoc"
+)
 # The first line is the summary; lines of at most 80 characters, as Debian
 # wants them.
 set(CPACK_DEBIAN_COMMANDS_DESCRIPTION
@@ -109,7 +113,11 @@ every line whose headword is the given word, with case ignored as Unicode
 
 The package define-data has ${define_dictionary_text} as
 /usr/share/define/dictionary.txt: run cd /usr/share/define && define apple,
-or copy or link that file into a folder of your own.")
+or copy or link that file into a folder of your own.
+
+define-convert turns the dictd databases that Debian ships (the FreeDict
+dictionaries of 49 languages, GCIDE, the Jargon File, FOLDOC and more)
+and WordNet into a dictionary.txt.")
 
 set(CPACK_DEBIAN_DATA_PACKAGE_NAME define-data)
 set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)

@@ -18,7 +18,8 @@ check_modes() {
 # Neither a private umask nor one that lets the group write changes a mode.
 (umask 077 && DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null)
 check_modes "$stage/usr"
-for file in bin/define share/man/man1/define.1.gz share/bash-completion/completions/define \
+for file in bin/define bin/define-convert share/man/man1/define.1.gz share/man/man1/define-convert.1.gz \
+  share/bash-completion/completions/define \
   share/zsh/vendor-completions/_define share/fish/vendor_completions.d/define.fish \
   share/define/dictionary.txt share/doc/define/copyright share/doc/define/changelog.gz \
   share/doc/define-data/copyright share/doc/define-data/changelog.gz; do

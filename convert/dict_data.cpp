@@ -1,0 +1,151 @@
+#include "dict_data.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace define::convert {
+
+namespace {
+
+constexpr std::size_t kReadSize = std::size_t{256} * 1024;
+// gzip with its header checked and its trailer's CRC and size too.
+constexpr int kGzipWindowBits = 15 + 16;
+// No entry of any database comes near this; it keeps a wrong length from
+// asking for more memory than a 32-bit process has.
+constexpr std::uint64_t kLongestEntry = std::uint64_t{256} * 1024 * 1024;
+
+Failure SystemFailure(const char* doing) {
+  return Failure{std::string(doing) + ": " + std::strerror(errno)};
+}
+
+}  // namespace
+
+bool LooksCompressed(std::string_view start) noexcept {
+  return start.size() >= 2 && start[0] == '\x1f' && start[1] == '\x8b';
+}
+
+DictData::DictData(ByteInput& input, bool compressed) : input_(input), compressed_(compressed), in_(kReadSize) {
+  if (compressed_)
+    streamOpen_ = inflateInit2(&stream_, kGzipWindowBits) == Z_OK;
+}
+
+DictData::~DictData() {
+  if (streamOpen_)
+    inflateEnd(&stream_);
+}
+
+MaybeFailure DictData::Entry(std::uint64_t offset, std::uint64_t length, std::string_view& entry) {
+  if (auto failure = CheckLength(offset, length))
+    return failure;
+  if (auto failure = Fill(offset, offset + length))
+    return failure;
+  if (offset + length > end())
+    return PastTheEnd(offset, length);
+  entry = View(offset, length);
+  return std::nullopt;
+}
+
+MaybeFailure DictData::Fill(std::uint64_t from, std::uint64_t upTo) {
+  if (from < base_)
+    return Failure{"entries asked for out of order"};
+  for (;;) {
+    DropBefore(from);
+    if (upTo <= end() || ended_)
+      return std::nullopt;
+    if (auto failure = ReadMore())
+      return failure;
+  }
+}
+
+MaybeFailure DictData::CheckLength(std::uint64_t offset, std::uint64_t length) {
+  if (length > kLongestEntry)
+    return Failure{"an entry at offset " + std::to_string(offset) + " is too long"};
+  if (offset > std::numeric_limits<std::uint64_t>::max() - length)
+    return Failure{"an entry's offset is past any data"};
+  return std::nullopt;
+}
+
+Failure DictData::PastTheEnd(std::uint64_t offset, std::uint64_t length) const {
+  return Failure{"an entry at offset " + std::to_string(offset) + ", length " + std::to_string(length) +
+                 ", runs past the end of the text (" + std::to_string(end()) + " bytes)"};
+}
+
+MaybeFailure DictData::Finish() {
+  while (!ended_) {
+    DropBefore(end());
+    if (auto failure = ReadMore())
+      return failure;
+  }
+  return std::nullopt;
+}
+
+// Moves what is still wanted to the front, once the part before it is
+// large, so that each byte is moved about once.
+void DictData::DropBefore(std::uint64_t offset) noexcept {
+  const std::uint64_t drop = offset - base_;
+  if (drop == 0)
+    return;
+  if (drop >= kept_) {
+    base_ += kept_;
+    kept_ = 0;
+    return;
+  }
+  if (drop < text_.size() / 2)
+    return;
+  const auto count = static_cast<std::size_t>(drop);
+  std::memmove(text_.data(), text_.data() + count, kept_ - count);
+  kept_ -= count;
+  base_ += count;
+}
+
+void DictData::MakeRoom() {
+  if (text_.size() - kept_ < kReadSize)
+    text_.resize(std::max(text_.size() * 2, kept_ + kReadSize));
+}
+
+MaybeFailure DictData::ReadMore() {
+  MakeRoom();
+  return compressed_ ? Inflate() : ReadPlain();
+}
+
+MaybeFailure DictData::ReadPlain() {
+  const long got = input_.Read({text_.data() + kept_, text_.size() - kept_});
+  if (got < 0)
+    return SystemFailure("read");
+  if (got == 0)
+    ended_ = true;
+  kept_ += static_cast<std::size_t>(got);
+  return std::nullopt;
+}
+
+MaybeFailure DictData::Inflate() {
+  if (!streamOpen_)
+    return Failure{"zlib could not start"};
+  if (stream_.avail_in == 0) {
+    const long got = input_.Read(in_);
+    if (got < 0)
+      return SystemFailure("read");
+    if (got == 0)
+      return Failure{"the gzip stream is truncated (after " + std::to_string(end()) + " bytes of text)"};
+    stream_.next_in = reinterpret_cast<Bytef*>(in_.data());
+    stream_.avail_in = static_cast<uInt>(got);
+  }
+  const std::size_t room = text_.size() - kept_;
+  stream_.next_out = reinterpret_cast<Bytef*>(text_.data() + kept_);
+  stream_.avail_out = static_cast<uInt>(room);
+  const int result = inflate(&stream_, Z_NO_FLUSH);
+  kept_ += room - stream_.avail_out;
+  if (result == Z_STREAM_END) {
+    ended_ = true;
+    return std::nullopt;
+  }
+  if (result == Z_OK || result == Z_BUF_ERROR)
+    return std::nullopt;
+  const char* message = stream_.msg != nullptr ? stream_.msg : "unknown fault";
+  return Failure{std::string("the gzip stream is corrupt: ") + message};
+}
+
+}  // namespace define::convert

@@ -1,0 +1,280 @@
+#include "dictd_convert.hpp"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <thread>
+
+#include "entry_text.hpp"
+#include "gcide_escapes.hpp"
+#include "utf8_repair.hpp"
+
+namespace define::convert {
+
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0;
+}
+
+std::string_view WithoutSuffix(std::string_view path, std::string_view suffix) noexcept {
+  return path.ends_with(suffix) ? path.substr(0, path.size() - suffix.size()) : path;
+}
+
+// How a row's key is written out: as a word, as the database's
+// information under a name shared by both spellings
+// ("00databaseinfo" is "00-database-info"), or not at all (the entries
+// that only the dictd server reads: the alphabet, the flags).
+enum class KeyKind : unsigned char { kWord, kInformation, kServerOnly };
+
+struct Classified {
+  KeyKind kind = KeyKind::kWord;
+  std::string headword;
+};
+
+Classified Classify(std::string_view key) {
+  std::string_view rest;
+  if (key.starts_with("00-database-")) {
+    rest = key.substr(12);
+  } else if (key.starts_with("00database")) {
+    rest = key.substr(10);
+  } else if (key.starts_with("00-gcide-") || key.starts_with("00-web1913-")) {
+    return {KeyKind::kInformation, std::string(key)};
+  } else {
+    return {};
+  }
+  constexpr std::array<std::string_view, 4> kInformation = {"info", "short", "url", "long"};
+  if (std::find(kInformation.begin(), kInformation.end(), rest) == kInformation.end()) {
+    return {KeyKind::kServerOnly, {}};
+  }
+  return {KeyKind::kInformation, "00-database-" + std::string(rest)};
+}
+
+// The text of one entry, made once however many keys point at it.
+struct Entry {
+  std::string clean;  // valid UTF-8, escapes mapped
+  std::string unwrapped;
+  std::vector<std::string_view> forms;
+  // The lines made of it so far: a headword and the form it came from.
+  std::vector<std::pair<std::string, const char*>> written;
+};
+
+void PrepareEntry(std::string_view body, bool escapes, Entry& entry, DictdCounts& counts) {
+  entry.clean.clear();
+  entry.written.clear();
+  if (escapes) {
+    std::string repaired;
+    counts.bytesReplaced += AppendRepairedUtf8(body, repaired);
+    counts.escapesMapped += AppendWithEscapesMapped(repaired, entry.clean);
+  } else {
+    counts.bytesReplaced += AppendRepairedUtf8(body, entry.clean);
+  }
+  const std::string_view clean = entry.clean;
+  entry.unwrapped = Unwrap(clean);
+  entry.forms = HeadwordForms(clean.substr(0, clean.find('\n')));
+}
+
+// The text after the headword that begins it, if it does.
+std::string_view AfterHeadword(std::string_view text, std::string_view form) {
+  const std::string shown = Unwrap(form);
+  if (shown.empty() || !text.starts_with(shown))
+    return text;
+  const std::string_view rest = text.substr(shown.size());
+  if (rest.starts_with(kSeparator))
+    return rest.substr(kSeparator.size());
+  if (rest.starts_with(' '))
+    return rest.substr(1);
+  return rest.empty() ? rest : text;
+}
+
+// The information text without its first line when that only names it.
+std::string InformationText(std::string_view clean) {
+  const std::size_t newline = clean.find('\n');
+  const std::string_view first = clean.substr(0, newline);
+  if (first.starts_with("00-") || first.starts_with("00database")) {
+    clean.remove_prefix(newline == std::string_view::npos ? clean.size() : newline + 1);
+  }
+  return Unwrap(clean);
+}
+
+void AddRow(const IndexRow& row, std::uint64_t order, Entry& entry, LineStore& store, DictdCounts& counts) {
+  const Classified classified = Classify(row.key);
+  if (classified.kind == KeyKind::kServerOnly) {
+    ++counts.serverEntriesSkipped;
+    return;
+  }
+  std::string headword;
+  std::string information;
+  std::string_view text;
+  if (classified.kind == KeyKind::kInformation) {
+    headword = classified.headword;
+    information = InformationText(entry.clean);
+    text = information;
+  } else {
+    const std::string_view form = ChooseHeadword(entry.forms, row.key);
+    std::string spelled;
+    headword = HeadwordText(SpelledForm(entry.clean, form, spelled));
+    text = AfterHeadword(entry.unwrapped, form);
+    if (headword.empty())
+      headword = HeadwordText(row.key);
+    // Another key of the same entry that gives the same line, as most of
+    // GCIDE's extra keys do, is left out here rather than sorted first.
+    std::pair<std::string, const char*> made(headword, form.data());
+    if (std::find(entry.written.begin(), entry.written.end(), made) != entry.written.end()) {
+      ++counts.repeatsSkipped;
+      return;
+    }
+    entry.written.push_back(std::move(made));
+  }
+  if (headword.empty()) {
+    ++counts.rowsWithoutHeadword;
+    return;
+  }
+  const std::size_t added = store.Add(headword, text, order);
+  counts.linesAdded += added;
+  counts.linesSplit += added > 1 ? added : 0;
+}
+
+// Where a row's entry lies, and which row it is; rows in order of their
+// entries, and so of the data.
+struct Place {
+  std::uint64_t offset;
+  std::uint64_t length;
+  std::size_t row;
+  bool operator<(const Place& other) const noexcept {
+    if (offset != other.offset)
+      return offset < other.offset;
+    return length != other.length ? length < other.length : row < other.row;
+  }
+};
+
+std::vector<Place> InOffsetOrder(const std::vector<IndexRow>& rows) {
+  std::vector<Place> places;
+  places.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    places.push_back({rows[i].offset, rows[i].length, i});
+  std::sort(places.begin(), places.end());
+  return places;
+}
+
+// The text read at a time, and the fewest rows that a thread is started
+// for.
+constexpr std::uint64_t kWindow = std::uint64_t{16} * 1024 * 1024;
+constexpr std::size_t kRowsWorthAThread = 4096;
+// Room in the order of a row's lines for the pieces of a long entry.
+constexpr unsigned kPieceBits = 16;
+
+Failure AtRow(const Failure& failure, const IndexRow& row) {
+  return Failure{failure.what + " (index line " + std::to_string(row.lineNumber) + ")"};
+}
+
+// Runs work(0) ... work(count - 1), each on a thread of its own but the
+// first, which runs on this one.
+template <typename Work>
+void RunParallel(unsigned count, const Work& work) {
+  std::vector<std::thread> helpers;
+  helpers.reserve(count);
+  for (unsigned part = 1; part < count; ++part)
+    helpers.emplace_back([&work, part] { work(part); });
+  work(0);
+  for (std::thread& helper : helpers)
+    helper.join();
+}
+
+void AddRows(const std::vector<IndexRow>& rows, std::span<const Place> places, const DictData& data, bool escapes,
+             LineStore& store, DictdCounts& counts) {
+  Entry entry;
+  const Place* previous = nullptr;
+  for (const Place& place : places) {
+    if (previous == nullptr || place.offset != previous->offset || place.length != previous->length) {
+      PrepareEntry(data.View(place.offset, place.length), escapes, entry, counts);
+    }
+    previous = &place;
+    AddRow(rows[place.row], static_cast<std::uint64_t>(place.row) << kPieceBits, entry, store, counts);
+  }
+}
+
+// Sorts each thread's lines on that thread, then merges them in pairs,
+// the pairs of each round at once, into `store`.
+void SortAndMerge(std::vector<LineStore>& parts, LineStore& store) {
+  const auto count = static_cast<unsigned>(parts.size());
+  RunParallel(count, [&](unsigned part) { parts[part].Sort(); });
+  for (unsigned width = 1; width < count; width *= 2) {
+    const unsigned pairs = (count - width + 2 * width - 1) / (2 * width);
+    RunParallel(pairs, [&](unsigned pair) {
+      const std::size_t into = std::size_t{2} * width * pair;
+      parts[into].Merge(parts[into + width]);
+    });
+  }
+  store.Merge(parts[0]);
+}
+
+void Sum(const DictdCounts& part, DictdCounts& total) {
+  total.linesAdded += part.linesAdded;
+  total.linesSplit += part.linesSplit;
+  total.escapesMapped += part.escapesMapped;
+  total.bytesReplaced += part.bytesReplaced;
+  total.serverEntriesSkipped += part.serverEntriesSkipped;
+  total.rowsWithoutHeadword += part.rowsWithoutHeadword;
+  total.repeatsSkipped += part.repeatsSkipped;
+}
+
+}  // namespace
+
+DictdPaths FindDictdFiles(std::string_view given) {
+  std::string_view base = WithoutSuffix(given, ".index");
+  base = WithoutSuffix(WithoutSuffix(base, ".dz"), ".dict");
+  DictdPaths paths{std::string(base) + ".index", std::string(base) + ".dict.dz", true};
+  if (!Exists(paths.data) && Exists(std::string(base) + ".dict")) {
+    paths.data = std::string(base) + ".dict";
+    paths.compressed = false;
+  }
+  return paths;
+}
+
+bool HasGcideKeys(const std::vector<IndexRow>& rows) noexcept {
+  return std::any_of(rows.begin(), rows.end(), [](const IndexRow& row) {
+    return row.key.starts_with("00-gcide-") || row.key.starts_with("00-web1913-");
+  });
+}
+
+MaybeFailure MakeDictdLines(const std::vector<IndexRow>& rows, DictData& data, bool escapes, unsigned threads,
+                            LineStore& store, DictdCounts& counts) {
+  const std::vector<Place> places = InOffsetOrder(rows);
+  threads = std::max(threads, 1U);
+  std::vector<LineStore> parts(threads);
+  std::vector<DictdCounts> partCounts(threads);
+  for (std::size_t from = 0; from < places.size();) {
+    const Place& first = places[from];
+    if (auto failure = DictData::CheckLength(first.offset, first.length))
+      return AtRow(*failure, rows[first.row]);
+    const std::uint64_t upTo = first.offset + std::max<std::uint64_t>(first.length, kWindow);
+    if (auto failure = data.Fill(first.offset, upTo))
+      return failure;
+    std::size_t to = from;
+    while (to < places.size() && places[to].length <= data.end() - std::min(data.end(), places[to].offset))
+      ++to;
+    if (to == from)
+      return AtRow(data.PastTheEnd(first.offset, first.length), rows[first.row]);
+    const std::size_t count = to - from;
+    const unsigned used = count < kRowsWorthAThread * threads ? 1U : threads;
+    RunParallel(used, [&](unsigned part) {
+      const std::size_t begin = from + count * part / used;
+      const std::size_t end = from + count * (part + 1) / used;
+      AddRows(rows, std::span(places).subspan(begin, end - begin), data, escapes, parts[part], partCounts[part]);
+    });
+    from = to;
+  }
+  if (auto failure = data.Finish())
+    return failure;
+  SortAndMerge(parts, store);
+  counts.rows += rows.size();
+  for (const DictdCounts& part : partCounts)
+    Sum(part, counts);
+  return std::nullopt;
+}
+
+}  // namespace define::convert

@@ -1,0 +1,221 @@
+#include "entry_text.hpp"
+
+#include <algorithm>
+#include <functional>
+
+namespace define::convert {
+
+namespace {
+
+bool IsBlank(char c) noexcept {
+  return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f');
+}
+
+std::string_view Trim(std::string_view text) noexcept {
+  while (!text.empty() && IsBlank(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back()))
+    text.remove_suffix(1);
+  return text;
+}
+
+bool IsDigit(char c) noexcept {
+  return c >= '0' && c <= '9';
+}
+
+// "2. To heap", "12. (Law)": up to three digits, a full stop, a space.
+bool BeginsNumberedSense(std::string_view line) noexcept {
+  std::size_t digits = 0;
+  while (digits < line.size() && digits < 4 && IsDigit(line[digits]))
+    ++digits;
+  if (digits == 0 || digits > 3 || digits + 1 >= line.size())
+    return false;
+  return line[digits] == '.' && IsBlank(line[digits + 1]);
+}
+
+// Builds the unwrapped line a line of text at a time. Most of a line is
+// copied as it stands: only white space other than one space between two
+// words, and the braces, need a look of their own.
+class Joiner {
+ public:
+  explicit Joiner(std::size_t size) { out_.reserve(size); }
+
+  // A line without white space at either end, which follows the one
+  // before after a space, or after the separator when `broken`.
+  void AddLine(std::string_view line, bool broken) {
+    if (line.empty())
+      return;
+    Join(broken, line.front());
+    std::size_t run = 0;  // start of the bytes not yet copied
+    for (std::size_t at = 0; at < line.size(); ++at) {
+      const char c = line[at];
+      if (!NeedsLook(c))
+        continue;
+      if (c == ' ' && IsPlainSpace(line, at))
+        continue;
+      out_.append(line.substr(run, at - run));
+      if (c == '{' || c == '}') {
+        depth_ += c == '{' ? 1 : (depth_ > 0 ? -1 : 0);
+        out_.push_back(c);
+        run = at + 1;
+        continue;
+      }
+      while (at + 1 < line.size() && IsBlank(line[at + 1]))
+        ++at;
+      run = at + 1;
+      Join(false, line[run]);
+    }
+    out_.append(line.substr(run));
+  }
+
+  std::string Take() { return std::move(out_); }
+
+ private:
+  static bool NeedsLook(char c) noexcept { return static_cast<unsigned char>(c) <= ' ' || c == '{' || c == '}'; }
+
+  // One space between two words, neither of them beside a brace that it
+  // would split from its word.
+  static bool IsPlainSpace(std::string_view line, std::size_t at) noexcept {
+    const char next = line[at + 1];
+    return !IsBlank(next) && next != '}' && line[at - 1] != '{';
+  }
+
+  void Join(bool broken, char next) {
+    if (out_.empty())
+      return;
+    if (broken && depth_ == 0) {
+      out_.append(kSeparator);
+    } else if (out_.back() != '{' && next != '}') {
+      out_.push_back(' ');
+    }
+  }
+
+  std::string out_;
+  int depth_ = 0;
+};
+
+// Letters and digits of ASCII, and every byte of a multi-byte character:
+// what the index's keys are made of.
+bool IsKeyByte(char c) noexcept {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x80 || (byte >= '0' && byte <= '9') || ((byte | 0x20U) >= 'a' && (byte | 0x20U) <= 'z');
+}
+
+char Lower(char c) noexcept {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether two texts are the same key: their key bytes alike, ASCII case
+// ignored.
+bool SameKey(std::string_view a, std::string_view b) noexcept {
+  std::size_t i = 0;
+  std::size_t j = 0;
+  for (;;) {
+    while (i < a.size() && !IsKeyByte(a[i]))
+      ++i;
+    while (j < b.size() && !IsKeyByte(b[j]))
+      ++j;
+    if (i == a.size() || j == b.size())
+      return i == a.size() && j == b.size();
+    if (Lower(a[i]) != Lower(b[j]))
+      return false;
+    ++i;
+    ++j;
+  }
+}
+
+// GCIDE's first line: forms, each before a pronunciation in backslashes,
+// listed with ", " between them.
+std::vector<std::string_view> GcideForms(std::string_view line) {
+  std::vector<std::string_view> forms;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t open = line.find(" \\", from);
+    if (open == std::string_view::npos)
+      break;
+    forms.push_back(Trim(line.substr(from, open - from)));
+    const std::size_t close = line.find('\\', open + 2);
+    if (close == std::string_view::npos || line.substr(close + 1, 2) != ", ")
+      break;
+    from = close + 3;
+  }
+  return forms;
+}
+
+}  // namespace
+
+std::string Unwrap(std::string_view text) {
+  Joiner joiner(text.size());
+  bool broken = false;
+  while (!text.empty()) {
+    const std::size_t newline = text.find('\n');
+    const std::string_view line = Trim(text.substr(0, newline));
+    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    broken = broken || line.empty() || BeginsNumberedSense(line);
+    if (line.empty())
+      continue;
+    joiner.AddLine(line, broken);
+    broken = false;
+  }
+  return joiner.Take();
+}
+
+std::vector<std::string_view> HeadwordForms(std::string_view firstLine) {
+  const std::string_view line = Trim(firstLine);
+  std::vector<std::string_view> forms = GcideForms(line);
+  if (!forms.empty())
+    return forms;
+  const std::size_t end = std::min(line.find(" /"), line.find(" <"));
+  const std::string_view form = Trim(line.substr(0, end));
+  if (!form.empty())
+    forms.push_back(form);
+  return forms;
+}
+
+std::string_view ChooseHeadword(const std::vector<std::string_view>& forms, std::string_view key) {
+  for (const std::string_view form : forms) {
+    if (!form.empty() && SameKey(form, key))
+      return form;
+  }
+  for (const std::string_view form : forms) {
+    if (!form.empty())
+      return form;
+  }
+  return key;
+}
+
+std::string_view SpelledForm(std::string_view text, std::string_view form, std::string& spelled) {
+  const std::less_equal<const char*> notAfter;
+  if (form.empty() || !notAfter(text.data(), form.data()) ||
+      !notAfter(form.data() + form.size(), text.data() + text.size())) {
+    return form;
+  }
+  const std::string_view rest = text.substr(static_cast<std::size_t>(form.data() + form.size() - text.data()));
+  const std::size_t close = rest.find('\\', 2);
+  if (!rest.starts_with(" \\") || close == std::string_view::npos)
+    return form;
+  spelled.clear();
+  for (const char c : rest.substr(2, close - 2)) {
+    if (c != '*' && c != '"' && c != '`')
+      spelled.push_back(c);
+  }
+  return Trim(spelled).empty() ? form : std::string_view(spelled);
+}
+
+std::string HeadwordText(std::string_view form) {
+  std::string headword;
+  bool gap = false;
+  for (const char c : Trim(form)) {
+    if (IsBlank(c) || c == '\n') {
+      gap = true;
+      continue;
+    }
+    if (gap)
+      headword.push_back('_');
+    gap = false;
+    headword.push_back(c);
+  }
+  return headword;
+}
+
+}  // namespace define::convert

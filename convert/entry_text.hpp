@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace define::convert {
+
+// The separator that stands where an entry's text had a paragraph or a
+// numbered sense.
+inline constexpr std::string_view kSeparator = " | ";
+
+// Joins hard-wrapped, indented text into one line: each run of white space
+// (newlines and tabs included) becomes one space, a blank line or a line
+// that begins a numbered sense ("2. ...") becomes the separator, and a
+// cross-reference {...} broken across lines is joined again, with no
+// space inside its braces.
+std::string Unwrap(std::string_view text);
+
+// The forms that an entry's first line names as its headword: for GCIDE
+// each `WORD \pro*nun"ci*a*tion\` of a list (`Banc \Banc\, Bank \Bank\`),
+// else the text before ` /` or ` <` (FreeDict: `Bank /bˈaŋk/ <fem>`), else
+// the whole line (jargon, foldoc).
+std::vector<std::string_view> HeadwordForms(std::string_view firstLine);
+
+// The form that the search key stands for, compared as the tools that make
+// the keys compare (ASCII case and everything but letters and digits
+// ignored); the first form when none is; the key when there is no form.
+std::string_view ChooseHeadword(const std::vector<std::string_view>& forms, std::string_view key);
+
+// The spelling of a GCIDE form that `text` has right after it in its
+// pronunciation, with the stress and syllable marks dropped (`Caf'e
+// \Ca`fé"\` is café, `naive \na*ïve"\` is naïve); the form itself when
+// no pronunciation follows it or `form` is not a part of `text`.
+std::string_view SpelledForm(std::string_view text, std::string_view form, std::string& spelled);
+
+// A headword as the lookup's lines need it: white space trimmed, the words
+// of several joined with '_'.
+std::string HeadwordText(std::string_view form);
+
+}  // namespace define::convert

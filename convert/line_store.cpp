@@ -1,0 +1,175 @@
+#include "line_store.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <unordered_set>
+
+#include "entry_text.hpp"
+#include "line_rules.hpp"
+
+namespace define::convert {
+
+namespace {
+
+constexpr std::size_t kBlockSize = std::size_t{1024} * 1024;
+// A headword longer than this is cut, so that every piece of its text has
+// room beside it.
+constexpr std::size_t kLongestHeadword = 4096;
+
+unsigned char Folded(char c) noexcept {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - ('a' - 'A')) : byte;
+}
+
+bool IsContinuationByte(char c) noexcept {
+  return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U;
+}
+
+std::size_t BoundaryAtOrBefore(std::string_view text, std::size_t at) noexcept {
+  while (at > 0 && at < text.size() && IsContinuationByte(text[at]))
+    --at;
+  return at;
+}
+
+std::uint64_t Prefix(std::string_view line, std::size_t from) noexcept {
+  std::uint64_t value = 0;
+  for (std::size_t i = from; i < from + 8; ++i)
+    value = (value << 8U) | (i < line.size() ? Folded(line[i]) : 0U);
+  return value;
+}
+
+}  // namespace
+
+int FoldedCompare(std::string_view a, std::string_view b) noexcept {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const unsigned char x = Folded(a[i]);
+    const unsigned char y = Folded(b[i]);
+    if (x != y)
+      return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size())
+    return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+bool FoldedLess(std::string_view a, std::string_view b) noexcept {
+  return FoldedCompare(a, b) < 0;
+}
+
+std::size_t CutPoint(std::string_view text, std::size_t room) noexcept {
+  if (text.size() <= room)
+    return text.size();
+  const std::string_view window = text.substr(0, room + kSeparator.size());
+  if (const std::size_t at = window.rfind(kSeparator); at != std::string_view::npos && at > 0 && at <= room)
+    return at;
+  if (const std::size_t at = text.substr(0, room + 1).rfind(' '); at != std::string_view::npos && at > 0)
+    return at;
+  const std::size_t at = BoundaryAtOrBefore(text, room);
+  return at > 0 ? at : room;
+}
+
+std::size_t LineStore::Add(std::string_view headword, std::string_view text, std::uint64_t order) {
+  headword = headword.substr(0, BoundaryAtOrBefore(headword, std::min(headword.size(), kLongestHeadword)));
+  const std::size_t room = kMaxLineBytes - headword.size() - 1;
+  std::size_t added = 0;
+  do {
+    const std::size_t cut = CutPoint(text, room);
+    Keep(headword, text.substr(0, cut), order + added);
+    ++added;
+    text.remove_prefix(cut);
+    if (text.starts_with(kSeparator)) {
+      text.remove_prefix(kSeparator.size());
+    } else if (text.starts_with(' ')) {
+      text.remove_prefix(1);
+    }
+  } while (!text.empty());
+  return added;
+}
+
+void LineStore::Keep(std::string_view headword, std::string_view piece, std::uint64_t order) {
+  const std::size_t size = headword.size() + (piece.empty() ? 0 : 1 + piece.size());
+  if (blocks_.empty() || blockSize_ - blockUsed_ < size) {
+    blockSize_ = std::max(kBlockSize, size);
+    blocks_.push_back(std::make_unique<char[]>(blockSize_));
+    blockUsed_ = 0;
+  }
+  char* at = blocks_.back().get() + blockUsed_;
+  std::memcpy(at, headword.data(), headword.size());
+  if (!piece.empty()) {
+    at[headword.size()] = ' ';
+    std::memcpy(at + headword.size() + 1, piece.data(), piece.size());
+  }
+  const std::string_view line(at, size);
+  lines_.push_back({Prefix(line, 0), Prefix(line, 8), order, line});
+  blockUsed_ += size;
+}
+
+// Runs after the sort, which puts every repeat in the run of lines that
+// fold alike; a run is short but for a pathological input, which gets a
+// set.
+std::size_t LineStore::DropRepeats() {
+  constexpr std::size_t kShortRun = 16;
+  std::size_t kept = 0;
+  std::unordered_set<std::string_view> seen;
+  for (std::size_t start = 0; start < lines_.size();) {
+    std::size_t end = start + 1;
+    while (end < lines_.size() && FoldAlike(lines_[start], lines_[end]))
+      ++end;
+    const std::size_t runKept = kept;
+    seen.clear();
+    for (std::size_t i = start; i < end; ++i) {
+      const Line line = lines_[i];
+      const auto same = [&](const Line& other) { return other.text == line.text; };
+      const bool repeat = end - start <= kShortRun
+                              ? std::any_of(lines_.begin() + static_cast<std::ptrdiff_t>(runKept),
+                                            lines_.begin() + static_cast<std::ptrdiff_t>(kept), same)
+                              : !seen.insert(line.text).second;
+      if (!repeat)
+        lines_[kept++] = line;
+    }
+    start = end;
+  }
+  const std::size_t dropped = lines_.size() - kept;
+  lines_.resize(kept);
+  return dropped;
+}
+
+bool LineStore::Before(const Line& a, const Line& b) noexcept {
+  if (a.high != b.high)
+    return a.high < b.high;
+  if (a.low != b.low)
+    return a.low < b.low;
+  const int compared = FoldedCompare(a.text, b.text);
+  return compared != 0 ? compared < 0 : a.order < b.order;
+}
+
+void LineStore::Sort() {
+  std::sort(lines_.begin(), lines_.end(), Before);
+}
+
+void LineStore::Merge(LineStore& other) {
+  const auto middle = static_cast<std::ptrdiff_t>(lines_.size());
+  lines_.insert(lines_.end(), other.lines_.begin(), other.lines_.end());
+  std::inplace_merge(lines_.begin(), lines_.begin() + middle, lines_.end(), Before);
+  for (auto& block : other.blocks_)
+    blocks_.push_back(std::move(block));
+  other.blocks_.clear();
+  other.lines_.clear();
+  blockUsed_ = blockSize_;  // the last block taken may be the other's
+}
+
+bool LineStore::FoldAlike(const Line& a, const Line& b) noexcept {
+  return a.high == b.high && a.low == b.low && FoldedCompare(a.text, b.text) == 0;
+}
+
+std::vector<std::string_view> LineStore::Lines() const {
+  std::vector<std::string_view> lines;
+  lines.reserve(lines_.size());
+  for (const Line& line : lines_)
+    lines.push_back(line.text);
+  return lines;
+}
+
+}  // namespace define::convert

@@ -1,0 +1,172 @@
+// The built define-convert, run as a user runs it, in a temporary folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "command.hpp"
+#include "dictd_fixture.hpp"
+
+namespace define::convert {
+namespace {
+
+namespace fs = std::filesystem;
+using define::testing::Command;
+using define::testing::Result;
+using define::testing::TempDir;
+using testing::Dictzip;
+using testing::MakeDatabase;
+
+const testing::Database& Jargonish() {
+  static const testing::Database database = MakeDatabase({
+      {{"00-database-info"}, "00-database-info\n   A small test database.\n"},
+      {{"00-database-utf8"}, ""},
+      {{"kluge", "kludge"}, "kluge\n /klooj/\n\n    1. n. A device.\n\n    2. See {ad-\n    hockery}.\n"},
+      {{"café"}, "café\n    A place.\n"},
+  });
+  return database;
+}
+
+constexpr const char* kExpected =
+    "00-database-info A small test database.\n"
+    "café A place.\n"
+    "kluge /klooj/ | 1. n. A device. | 2. See {ad- hockery}.\n";
+
+std::string Read(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Files(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void WriteJargonish(const TempDir& dir, bool compressed) {
+  dir.Write("jargon.index", Jargonish().index);
+  if (compressed) {
+    dir.Write("jargon.dict.dz", Dictzip(Jargonish().text, 32));
+  } else {
+    dir.Write("jargon.dict", Jargonish().text);
+  }
+}
+
+TEST(ConvertCommandTest, WritesTheSortedLinesToAFile) {
+  for (const char* given : {"jargon.index", "jargon"}) {
+    TempDir dir;
+    WriteJargonish(dir, true);
+    const Result result = Command(dir).Args({"--output", "out.txt", given}).Run();
+    EXPECT_TRUE(result.ExitedZero()) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(Read(dir.path() / "out.txt"), kExpected);
+    EXPECT_NE(result.err.find("5 index rows, 3 lines written to out.txt"), std::string::npos) << result.err;
+    EXPECT_EQ(Files(dir), (std::vector<std::string>{"jargon.dict.dz", "jargon.index", "out.txt"}));
+  }
+}
+
+TEST(ConvertCommandTest, WritesAPlainDatabaseToStandardOutput) {
+  TempDir dir;
+  WriteJargonish(dir, false);
+  const Result result = Command(dir).Args({"jargon.index"}).Run();
+  EXPECT_TRUE(result.ExitedZero()) << result.err;
+  EXPECT_EQ(result.out, kExpected);
+}
+
+TEST(ConvertCommandTest, ReplacesAnOldOutputOnlyWhenItWorked) {
+  TempDir dir;
+  WriteJargonish(dir, true);
+  dir.Write("out.txt", "old\n");
+  dir.Write("jargon.index", Jargonish().index + "late\tBAAA\tB\n");
+  const Result result = Command(dir).Args({"-o", "out.txt", "jargon"}).Run();
+  EXPECT_FALSE(result.ExitedZero());
+  EXPECT_EQ(Read(dir.path() / "out.txt"), "old\n");
+  EXPECT_EQ(Files(dir), (std::vector<std::string>{"jargon.dict.dz", "jargon.index", "out.txt"}));
+}
+
+// Each fault: what the folder holds, and what the message must say.
+TEST(ConvertCommandTest, NamesTheFileAndTheFaultAndLeavesNoOutput) {
+  const std::string member = Dictzip(Jargonish().text, 32);
+  std::string corrupt = member;
+  corrupt[corrupt.size() - 6] = static_cast<char>(corrupt[corrupt.size() - 6] ^ 1);
+  const struct {
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{}, {"jargon"}, "jargon.index: cannot open: No such file or directory"},
+      {{{"jargon.index", Jargonish().index}}, {"jargon"}, "jargon.dict.dz: cannot open: No such file or directory"},
+      {{{"jargon.index", Jargonish().index}, {"jargon.dict.dz", member.substr(0, member.size() / 2)}},
+       {"jargon"},
+       "jargon.dict.dz: the gzip stream is truncated"},
+      {{{"jargon.index", Jargonish().index}, {"jargon.dict.dz", corrupt}},
+       {"jargon"},
+       "jargon.dict.dz: the gzip stream is corrupt"},
+      {{{"jargon.index", Jargonish().index}, {"jargon.dict.dz", Jargonish().text}},
+       {"jargon"},
+       "jargon.dict.dz: the gzip stream is corrupt: incorrect header check"},
+      {{{"jargon.index", "<html>\n"}, {"jargon.dict.dz", member}},
+       {"jargon"},
+       "jargon.index: line 1: not a dictd index line"},
+      {{{"jargon.index", Jargonish().index + "late\tBAAA\tB\n"}, {"jargon.dict.dz", member}},
+       {"jargon"},
+       "jargon.dict.dz: an entry at offset 262144, length 1, runs past the end of the text"},
+      {{{"wordnet/data.noun", ""}, {"wordnet/data.verb", ""}},
+       {"wordnet"},
+       "wordnet/data.adj: cannot open: No such file"},
+      {{{"wordnet/data.noun", "00001740 03 n 01 entity\n"}},
+       {"wordnet"},
+       "wordnet/data.noun: line 1: no gloss in: 0000"},
+      {{}, {}, "define-convert: no source given"},
+      {{}, {"--frobnicate", "x"}, "define-convert: unknown option --frobnicate"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    fs::create_directory(dir.path() / "wordnet");
+    for (const auto& [name, bytes] : c.files)
+      dir.Write(name, bytes);
+    std::vector<std::string> args = {"-o", "out.txt"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result result = Command(dir).Args(args).Run();
+    EXPECT_TRUE(WIFEXITED(result.status) && WEXITSTATUS(result.status) != 0) << c.message;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(dir.path() / "out.txt")) << c.message;
+    for (const std::string& name : Files(dir))
+      EXPECT_FALSE(name.starts_with(".out.txt")) << name;
+  }
+}
+
+TEST(ConvertCommandTest, WritesWordNetWithItsLicenceBeside) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "wn");
+  dir.Write("wn/data.noun", "  1 Licence line\n00001740 03 n 02 b_c 0 a 0 000 | gloss  \n");
+  dir.Write("wn/data.verb", "00001741 03 v 01 B 0 000 | verb gloss\n");
+  dir.Write("wn/data.adj", "");
+  dir.Write("wn/data.adv", "");
+  const Result result = Command(dir).Args({"--output=out.txt", "wn"}).Run();
+  EXPECT_TRUE(result.ExitedZero()) << result.err;
+  EXPECT_EQ(Read(dir.path() / "out.txt"),
+            "a (n.) gloss; synonyms: b_c\nB (v.) verb gloss\nb_c (n.) gloss; synonyms: a\n");
+  EXPECT_EQ(Read(dir.path() / "LICENSE.WordNet"), "Licence line\n");
+}
+
+TEST(ConvertCommandTest, HelpAndVersion) {
+  TempDir dir;
+  const Result help = Command(dir).Args({"--help"}).Run();
+  EXPECT_TRUE(help.ExitedZero());
+  EXPECT_TRUE(help.out.starts_with("Usage: define-convert [--output FILE] SOURCE\n")) << help.out;
+  const Result version = Command(dir).Args({"--version"}).Run();
+  EXPECT_TRUE(version.ExitedZero());
+  EXPECT_TRUE(version.out.starts_with("define-convert ")) << version.out;
+}
+
+}  // namespace
+}  // namespace define::convert

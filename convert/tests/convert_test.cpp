@@ -1,0 +1,428 @@
+// The converter's parts, each on the smallest input that shows its rule.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "byte_input.hpp"
+#include "dict_data.hpp"
+#include "dict_index.hpp"
+#include "dictd_convert.hpp"
+#include "dictd_fixture.hpp"
+#include "entry_text.hpp"
+#include "gcide_escapes.hpp"
+#include "line_rules.hpp"
+#include "line_store.hpp"
+#include "utf8_repair.hpp"
+#include "wordnet.hpp"
+
+namespace define::convert {
+namespace {
+
+using testing::Body;
+using testing::Dictzip;
+using testing::IndexNumber;
+using testing::MakeDatabase;
+
+std::vector<std::string> Lines(const LineStore& store) {
+  const std::vector<std::string_view> lines = store.Lines();
+  return {lines.begin(), lines.end()};
+}
+
+TEST(IndexTest, DecodesBase64Numbers) {
+  const struct {
+    const char* digits;
+    std::optional<std::uint64_t> value;
+  } cases[] = {
+      {"CuHr", 713195},
+      {"BNi", 4962},
+      {"A", 0},
+      {"/", 63},
+      {"BA", 64},
+      {"P//////////", 0xFFFFFFFFFFFFFFFFULL},  // the largest 64-bit number
+      {"BAAAAAAAAAAA", std::nullopt},          // past it
+      {"", std::nullopt},
+      {"A=", std::nullopt},
+      {"A B", std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DecodeIndexNumber(c.digits), c.value) << c.digits;
+}
+
+TEST(IndexTest, SplitsRowsAndNamesTheBadLine) {
+  std::vector<IndexRow> rows;
+  ASSERT_FALSE(ParseIndex("kluge\tCuHr\tBNi\n\tB\tC\nkey\twith tab\tA\tB\n", rows));
+  ASSERT_EQ(rows.size(), 3U);
+  EXPECT_EQ(rows[0].key, "kluge");
+  EXPECT_EQ(rows[0].offset, 713195U);
+  EXPECT_EQ(rows[0].length, 4962U);
+  EXPECT_EQ(rows[1].key, "");
+  EXPECT_EQ(rows[2].key, "key\twith tab");
+  const struct {
+    const char* text;
+    const char* what;
+  } bad[] = {
+      {"a\tB\tC\nno tabs here\n", "line 2: not a dictd index line"},
+      {"a\tB\n", "line 1: not a dictd index line"},
+      {"a\tB\tC?\n", "line 1: the offset or length is not a base-64 number"},
+      {"a\tB\tC", "line 1: the index ends inside a line"},
+      {"", "the index is empty"},
+  };
+  for (const auto& c : bad) {
+    std::vector<IndexRow> ignored;
+    const MaybeFailure failure = ParseIndex(c.text, ignored);
+    ASSERT_TRUE(failure) << c.text;
+    EXPECT_TRUE(failure->what.starts_with(c.what)) << failure->what;
+  }
+}
+
+std::string Text(std::size_t size) {
+  std::string text;
+  for (std::size_t i = 0; text.size() < size; ++i)
+    text += "entry " + std::to_string(i) + "\n";
+  text.resize(size);
+  return text;
+}
+
+TEST(DictDataTest, ReadsEntriesAcrossChunksOfADictzipFile) {
+  const std::string text = Text(100000);
+  const std::string member = Dictzip(text, 4000);
+  const struct {
+    std::size_t offset;
+    std::size_t length;
+  } entries[] = {{0, 10}, {3995, 10}, {3995, 20}, {50000, 30000}, {99990, 10}};
+  MemoryInput input(member);
+  DictData data(input, true);
+  for (const auto& e : entries) {
+    std::string_view entry;
+    ASSERT_FALSE(data.Entry(e.offset, e.length, entry));
+    EXPECT_EQ(entry, std::string_view(text).substr(e.offset, e.length));
+  }
+  EXPECT_FALSE(data.Finish());
+  EXPECT_EQ(data.end(), text.size());
+}
+
+TEST(DictDataTest, ReadsAPlainFile) {
+  const std::string text = Text(700000);
+  MemoryInput input(text);
+  DictData data(input, false);
+  std::string_view entry;
+  ASSERT_FALSE(data.Entry(600000, 70000, entry));
+  EXPECT_EQ(entry, std::string_view(text).substr(600000, 70000));
+  EXPECT_FALSE(data.Finish());
+}
+
+TEST(DictDataTest, TellsWhatIsWrongWithTheData) {
+  const std::string text = Text(20000);
+  const std::string member = Dictzip(text, 4000);
+  std::string corrupt = member;
+  corrupt[corrupt.size() / 2] = static_cast<char>(corrupt[corrupt.size() / 2] ^ 0x55);
+  std::string badCrc = member;
+  badCrc[badCrc.size() - 6] = static_cast<char>(badCrc[badCrc.size() - 6] ^ 1);
+  const struct {
+    std::string bytes;
+    bool compressed;
+    std::uint64_t offset;
+    const char* what;
+  } cases[] = {
+      {member.substr(0, member.size() - 100), true, 0, "the gzip stream is truncated"},
+      {member.substr(0, 4), true, 0, "the gzip stream is truncated"},
+      {corrupt, true, 0, "the gzip stream is corrupt"},
+      {badCrc, true, 0, "the gzip stream is corrupt"},
+      {text, true, 0, "the gzip stream is corrupt"},
+      {member, true, 19995, "an entry at offset 19995, length 10, runs past the end of the text (20000 bytes)"},
+      {text, false, 19995, "an entry at offset 19995, length 10, runs past the end of the text (20000 bytes)"},
+  };
+  for (const auto& c : cases) {
+    MemoryInput input(c.bytes);
+    DictData data(input, c.compressed);
+    std::string_view entry;
+    MaybeFailure failure = data.Entry(c.offset, 10, entry);
+    if (!failure)
+      failure = data.Finish();
+    ASSERT_TRUE(failure) << c.what;
+    EXPECT_TRUE(failure->what.starts_with(c.what)) << failure->what;
+  }
+}
+
+TEST(Utf8Test, ReplacesWhatCannotBeDecoded) {
+  const struct {
+    std::string in;
+    std::string out;
+    std::size_t replaced;
+  } cases[] = {
+      {"plain", "plain", 0},
+      {"M\xC3\xBCnchen \xD0\xBF\xE2\x82\xAC\xF0\x9F\x98\x80", "M\xC3\xBCnchen \xD0\xBF\xE2\x82\xAC\xF0\x9F\x98\x80", 0},
+      {"market\x92s", "market\xEF\xBF\xBDs", 1},  // CP1252
+      {"fa\xE7"
+       "ade",
+       "fa\xEF\xBF\xBD"
+       "ade",
+       1},                                                                          // Latin-1
+      {"\xC0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD", 2},                                  // overlong
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 3},                  // surrogate
+      {"end \xE2\x82", "end \xEF\xBF\xBD\xEF\xBF\xBD", 2},                          // cut short
+      {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 4},  // past U+10FFFF
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    EXPECT_EQ(AppendRepairedUtf8(c.in, out), c.replaced) << c.in;
+    EXPECT_EQ(out, c.out);
+    EXPECT_TRUE(IsValidUtf8(out));
+    EXPECT_EQ(IsValidUtf8(c.in), c.replaced == 0);
+  }
+}
+
+TEST(EscapeTest, TableIsSortedAndMapsToValidText) {
+  const auto escapes = GcideEscapes();
+  for (std::size_t i = 0; i < escapes.size(); ++i) {
+    EXPECT_TRUE(IsValidUtf8(escapes[i].text)) << escapes[i].name;
+    if (i > 0) {
+      EXPECT_LT(escapes[i - 1].name, escapes[i].name);
+    }
+  }
+}
+
+TEST(EscapeTest, MapsKnownEscapesOnly) {
+  const struct {
+    const char* in;
+    const char* out;
+    std::size_t mapped;
+  } cases[] = {
+      {"Bank \\Bank\\ (b[a^][ng]k), n.", "Bank \\Bank\\ (bă\u1e49k), n.", 2},
+      {"caf['e] a[\"e]roplane 45[deg]", "café aëroplane 45°", 3},
+      {"[Obs.] [1913 Webster] [PJC] adenoids[2]", "[Obs.] [1913 Webster] [PJC] adenoids[2]", 0},
+      {"the index mark [[hand]], [ae", "the index mark [☞], [ae", 1},
+      {"[a^", "[a^", 0},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    EXPECT_EQ(AppendWithEscapesMapped(c.in, out), c.mapped) << c.in;
+    EXPECT_EQ(out, c.out);
+  }
+}
+
+TEST(UnwrapTest, JoinsWrappedTextAndMarksParagraphsAndSenses) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"kluge\n /klooj/\n\n    1. n. A device,\n    whether in\thardware.\n\n    2. n. A trick.\n",
+       "kluge /klooj/ | 1. n. A device, whether in hardware. | 2. n. A trick."},
+      {"Bank, n. [OE.]\n   1. A mound\n      of earth.\n   2. A slope.",
+       "Bank, n. [OE.] | 1. A mound of earth. | 2. A slope."},
+      {"Compare {CHOP\n    }. See {old\n    fart}s and { ad-hockery }.",
+       "Compare {CHOP}. See {old fart}s and {ad-hockery}."},
+      {"a {broken\n\n   ref} here", "a {broken ref} here"},
+      {"\n\n  lead  and   trail  \n\n", "lead and trail"},
+      {"1998. A year, not a sense", "1998. A year, not a sense"},
+      {"", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Unwrap(c.in), c.out) << c.in;
+}
+
+TEST(HeadwordTest, TakesTheFormOnTheFirstLineThatTheKeyNames) {
+  const struct {
+    const char* firstLine;
+    const char* key;
+    const char* headword;
+  } cases[] = {
+      {"Bank /bˈaŋk/ <fem, n, sg>", "bank", "Bank"},
+      {"Abstension totale d'alcool /x/", "abstension totale dalcool", "Abstension_totale_d'alcool"},
+      {"München /mˈynçən/", "münchen", "München"},
+      {"Banc \\Banc\\, Bancus \\Ban\"cus\\, Bank \\Bank\\, n. [OF. banc", "Bank", "Bank"},
+      {"Banc \\Banc\\, Bancus \\Ban\"cus\\, Bank \\Bank\\, n. [OF. banc", "-men", "Banc"},
+      {"old fart", "old fart", "old_fart"},
+      {"", " leading space", "leading_space"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HeadwordText(ChooseHeadword(HeadwordForms(c.firstLine), c.key)), c.headword) << c.firstLine;
+  }
+}
+
+TEST(HeadwordTest, SpellsAGcideFormAsItsPronunciationDoes) {
+  const struct {
+    const char* firstLine;
+    const char* key;
+    const char* headword;
+  } cases[] = {
+      {"Caf'e \\Ca`fé\"\\ (kă*fā\"), n.", "Caf'e", "Café"},
+      {"caf'e latte \\ca`fé\" lat\"te\\ (x), n.", "caf'e latte", "café_latte"},
+      {"naive \\na*ive\"\\, naive \\na*ïve\"\\(x), a.", "naive", "naive"},
+      {"Bank /bˈaŋk/ <fem>", "bank", "Bank"},
+      {"Odd \\\\, n.", "odd", "Odd"},
+  };
+  for (const auto& c : cases) {
+    const std::string_view line = c.firstLine;
+    std::string spelled;
+    EXPECT_EQ(HeadwordText(SpelledForm(line, ChooseHeadword(HeadwordForms(line), c.key), spelled)), c.headword) << line;
+  }
+  std::string spelled;
+  EXPECT_EQ(SpelledForm("Bank \\Bank\\", "key", spelled), "key");  // not a part of the text
+}
+
+TEST(LineStoreTest, SortsAsSortFoldedAndStable) {
+  LineStore store;
+  for (const char* line : {"b 1", "B 2", "a_b x", "A 3", "[ y", "a 4", "ab z", "\xC3\xA9 5", "Z 6", "a 4"}) {
+    const std::string_view text(line);
+    store.Add(text.substr(0, text.find(' ')), text.substr(text.find(' ') + 1), store.size());
+  }
+  store.Sort();
+  EXPECT_EQ(store.DropRepeats(), 1U);
+  // '[' and '_' stand between 'Z' and 'a', so once a-z are taken as A-Z
+  // they sort after every letter; lines that fold alike keep their order.
+  EXPECT_EQ(Lines(store),
+            (std::vector<std::string>{"A 3", "a 4", "ab z", "a_b x", "b 1", "B 2", "Z 6", "[ y", "\xC3\xA9 5"}));
+}
+
+TEST(LineStoreTest, SplitsALongTextAtSeparatorsLosingNothing) {
+  std::string text;
+  for (int i = 0; text.size() < 200000; ++i)
+    text += "sense " + std::to_string(i) + std::string(1000, 'x') + " | ";
+  text += "end";
+  LineStore store;
+  const std::size_t added = store.Add("long", text, 0);
+  const std::vector<std::string_view> lines = store.Lines();
+  EXPECT_GT(added, 3U);
+  std::string joined;
+  for (std::size_t i = 0; i < store.size(); ++i) {
+    const std::string_view line = lines[i];
+    EXPECT_LE(line.size(), kMaxLineBytes);
+    if (i + 1 < store.size()) {
+      EXPECT_GT(line.size(), kMaxLineBytes - 1100);  // the last separator that fits
+    }
+    ASSERT_TRUE(line.starts_with("long sense ")) << line.substr(0, 20);
+    joined += (i == 0 ? "" : std::string(kSeparator)) + std::string(line.substr(5));
+  }
+  EXPECT_EQ(joined, text);
+}
+
+TEST(LineStoreTest, CutsAtASpaceOrACharacterWhenThereIsNoSeparator) {
+  const std::string spaced = std::string(70000, 'a') + " b";
+  EXPECT_EQ(CutPoint(std::string(10, 'a') + " " + std::string(10, 'b'), 15), 10U);
+  EXPECT_EQ(CutPoint(std::string(14, 'a') + "\xC3\xA9", 15), 14U);  // not inside é
+  EXPECT_EQ(CutPoint("short", 15), 5U);
+  LineStore store;
+  store.Add("w", spaced, 0);
+  ASSERT_EQ(store.size(), 2U);
+  EXPECT_EQ(store.Lines()[0].size(), kMaxLineBytes);
+  EXPECT_EQ(store.Lines()[1], "w " + std::string(70000 - (kMaxLineBytes - 2), 'a') + " b");
+}
+
+constexpr const char* kWordNetData =
+    "  1 This software and database is being provided\n"
+    "  2 \n"
+    "  3 WordNet 3.0 Copyright 2006 by Princeton University.  \n"
+    "00001740 03 n 02 entity 0 thing(a) 1 000 | that which is perceived  \n"
+    "00001741 03 n 01 lonely 0 000 | one word\n"
+    "\n";
+
+TEST(WordNetTest, MakesALineForEachWordOfASynset) {
+  LineStore store;
+  ASSERT_FALSE(AddWordNetLines(kWordNetData, "n.", store));
+  EXPECT_EQ(Lines(store),
+            (std::vector<std::string>{"entity (n.) that which is perceived; synonyms: thing",
+                                      "thing (n.) that which is perceived; synonyms: entity", "lonely (n.) one word"}));
+  EXPECT_EQ(WordNetLicence(kWordNetData),
+            "This software and database is being provided\n\nWordNet 3.0 Copyright 2006 by Princeton University.\n");
+  for (const char* bad : {"00001740 03 n 02 entity 0\n", "00001740 03 n 03 entity 0 thing 0 | gloss\n"}) {
+    const MaybeFailure failure = AddWordNetLines(bad, "n.", store);
+    ASSERT_TRUE(failure) << bad;
+    EXPECT_TRUE(failure->what.starts_with("line 1: ")) << failure->what;
+  }
+}
+
+// A database with what real ones have: both spellings of the information
+// entries, entries only the server reads, many keys for one text, keys
+// that collide after lower-casing, GCIDE's escapes and a stray byte.
+std::vector<std::string> Convert(const std::vector<Body>& bodies, DictdCounts& counts, unsigned threads = 1) {
+  const testing::Database database = MakeDatabase(bodies);
+  std::vector<IndexRow> rows;
+  EXPECT_FALSE(ParseIndex(database.index, rows));
+  const std::string member = Dictzip(database.text, 64);
+  MemoryInput input(member);
+  DictData data(input, true);
+  LineStore store;
+  EXPECT_FALSE(MakeDictdLines(rows, data, HasGcideKeys(rows), threads, store, counts));
+  store.DropRepeats();
+  return Lines(store);
+}
+
+TEST(DictdTest, ConvertsEveryKindOfEntry) {
+  DictdCounts counts;
+  const std::vector<std::string> lines = Convert(
+      {
+          {{"00databaseinfo"}, "00-database-info\nA test database.\n\n  Free to use.\n"},
+          {{"00-database-short"}, "00-database-short\n   Test\n"},
+          {{"00databaseutf8", "00-database-allchars"}, "\n"},
+          {{"bank", "geldinstitut"}, "Bank /baŋk/ <fem>\nbank <n>\n"},
+          {{"bank"}, "Bank /baŋk/ <fem>\nbench <n>\n"},
+          {{"op"}, "OP\n //\n\n    Original poster.\n"},
+          {{"op"}, "op\n /op/, n.\n\n    1. Operator.\n\n    2. Channel op.\n"},
+          {{"00-gcide-url"}, "00-gcide-url\n   ftp://example\n"},
+          {{"Bank", "Banc", "-men"},
+           "Banc \\Banc\\, Bank \\Bank\\, n. [OF.\n   banc.] A bench[sb] of caf['e] market\x92s.\n"},
+      },
+      counts);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "00-database-info A test database. | Free to use.",
+                       "00-database-short Test",
+                       "00-gcide-url ftp://example",
+                       "Banc \\Banc\\, Bank \\Bank\\, n. [OF. banc.] A bench[sb] of café market\xEF\xBF\xBDs.",
+                       "Bank /baŋk/ <fem> bank <n>",
+                       "Bank /baŋk/ <fem> bench <n>",
+                       "Bank Banc \\Banc\\, Bank \\Bank\\, n. [OF. banc.] A bench[sb] of café market\xEF\xBF\xBDs.",
+                       "OP // | Original poster.",
+                       "op /op/, n. | 1. Operator. | 2. Channel op.",
+                   }));
+  EXPECT_EQ(counts.rows, 13U);
+  EXPECT_EQ(counts.serverEntriesSkipped, 2U);
+  EXPECT_EQ(counts.escapesMapped, 1U);
+  EXPECT_EQ(counts.bytesReplaced, 1U);
+}
+
+TEST(DictdTest, SplitsAnEntryOverTheLineBound) {
+  std::string text = "huge\n";
+  for (int i = 0; i < 4000; ++i)
+    text += "\n   " + std::to_string(i) + ". A sense of twenty words or so.\n";
+  DictdCounts counts;
+  const std::vector<std::string> lines = Convert({{{"huge"}, text}}, counts);
+  ASSERT_GT(lines.size(), 1U);
+  EXPECT_EQ(counts.linesSplit, lines.size());
+  for (const std::string& line : lines) {
+    EXPECT_LE(line.size(), kMaxLineBytes);
+    EXPECT_TRUE(line.starts_with("huge ")) << line.substr(0, 20);
+  }
+  EXPECT_TRUE(lines.back().ends_with("3999. A sense of twenty words or so."));
+}
+
+TEST(DictdTest, GivesTheSameLinesOnAnyNumberOfThreads) {
+  // Enough rows for several threads, with lines that sort alike but
+  // differ, so that only their order among themselves tells them apart.
+  std::vector<Body> bodies;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string word = i % 2 == 0 ? "Word" : "word";
+    bodies.push_back({{"word"}, word + "\n  sense " + std::to_string(i % 7) + "\n"});
+  }
+  DictdCounts one;
+  DictdCounts three;
+  const std::vector<std::string> alone = Convert(bodies, one, 1);
+  EXPECT_EQ(alone.size(), 14U);
+  EXPECT_EQ(alone.front(), "Word sense 0");
+  EXPECT_EQ(alone[1], "word sense 0");
+  EXPECT_EQ(Convert(bodies, three, 3), alone);
+  EXPECT_EQ(three.linesAdded, one.linesAdded);
+}
+
+TEST(DictdTest, FindsTheDataFilesFromAnyOfTheirNames) {
+  for (const char* given : {"x/jargon", "x/jargon.index", "x/jargon.dict.dz", "x/jargon.dict"}) {
+    const DictdPaths paths = FindDictdFiles(given);
+    EXPECT_EQ(paths.index, "x/jargon.index") << given;
+    EXPECT_EQ(paths.data, "x/jargon.dict.dz") << given;
+  }
+}
+
+}  // namespace
+}  // namespace define::convert

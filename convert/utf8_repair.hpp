@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace define::convert {
+
+// Appends `text` to `out` with every byte that does not begin a
+// well-formed UTF-8 sequence (and every sequence cut short) replaced by
+// U+FFFD; gives the number of replacements.
+std::size_t AppendRepairedUtf8(std::string_view text, std::string& out);
+
+// Whether `text` is well-formed UTF-8 as it stands.
+bool IsValidUtf8(std::string_view text) noexcept;
+
+}  // namespace define::convert

@@ -1,0 +1,156 @@
+#include "wordnet.hpp"
+
+#include <vector>
+
+namespace define::convert {
+
+namespace {
+
+// White space as the old converter's JavaScript trimmed it, on Latin-1
+// text: ASCII's and the no-break space.
+bool IsSpace(char c) noexcept {
+  return (c >= '\t' && c <= '\r') || c == ' ' || c == '\xA0';
+}
+
+std::string_view TrimStart(std::string_view text) noexcept {
+  while (!text.empty() && IsSpace(text.front()))
+    text.remove_prefix(1);
+  return text;
+}
+
+std::string_view TrimEnd(std::string_view text) noexcept {
+  while (!text.empty() && IsSpace(text.back()))
+    text.remove_suffix(1);
+  return text;
+}
+
+bool IsDigit(char c) noexcept {
+  return c >= '0' && c <= '9';
+}
+
+// A licence line without its leading white space, line number and one
+// space after it; as it was when it has no number.
+std::string_view LicenceText(std::string_view line) noexcept {
+  std::string_view rest = TrimStart(line);
+  if (rest.size() == line.size() || rest.empty() || !IsDigit(rest.front()))
+    return line;
+  while (!rest.empty() && IsDigit(rest.front()))
+    rest.remove_prefix(1);
+  if (rest.starts_with(' '))
+    rest.remove_prefix(1);
+  return rest;
+}
+
+int HexDigit(char c) noexcept {
+  if (IsDigit(c))
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
+// The word count: leading hexadecimal digits, as parseInt(text, 16) reads
+// them; 0 for none or a negative number.
+std::size_t WordCount(std::string_view text) noexcept {
+  text = TrimStart(text);
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+'))
+    text.remove_prefix(1);
+  if (text.starts_with("0x") || text.starts_with("0X"))
+    text.remove_prefix(2);
+  std::size_t count = 0;
+  constexpr std::size_t kMostWords = 1U << 20U;
+  for (const char c : text) {
+    const int digit = HexDigit(c);
+    if (digit < 0)
+      break;
+    count = std::min(count * 16 + static_cast<std::size_t>(digit), kMostWords);
+  }
+  return negative ? 0 : count;
+}
+
+std::string_view WithoutMarker(std::string_view word) noexcept {
+  for (const std::string_view marker : {"(a)", "(p)", "(ip)"}) {
+    if (word.ends_with(marker))
+      return word.substr(0, word.size() - marker.size());
+  }
+  return word;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char at) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const std::size_t end = text.find(at);
+    parts.push_back(text.substr(0, end));
+    if (end == std::string_view::npos)
+      return parts;
+    text.remove_prefix(end + 1);
+  }
+}
+
+std::string Synonyms(const std::vector<std::string_view>& words, std::string_view word) {
+  std::string synonyms;
+  for (const std::string_view other : words) {
+    if (other == word)
+      continue;
+    synonyms.append(synonyms.empty() ? "; synonyms: " : ", ");
+    synonyms.append(other);
+  }
+  return synonyms;
+}
+
+MaybeFailure AddSynset(std::string_view line, std::string_view label, LineStore& store) {
+  const std::size_t bar = line.find(" | ");
+  if (bar == std::string_view::npos)
+    return Failure{"no gloss in: " + std::string(line.substr(0, 60))};
+  const std::vector<std::string_view> fields = Split(line.substr(0, bar), ' ');
+  const std::size_t count = fields.size() > 3 ? WordCount(fields[3]) : 0;
+  std::vector<std::string_view> words;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (4 + 2 * i >= fields.size())
+      return Failure{"fewer words than counted in: " + std::string(line.substr(0, 60))};
+    words.push_back(WithoutMarker(fields[4 + 2 * i]));
+  }
+  const std::string_view gloss = TrimEnd(TrimStart(line.substr(bar + 3)));
+  std::string text;
+  for (const std::string_view word : words) {
+    text.clear();
+    text.push_back('(');
+    text.append(label);
+    text.push_back(')');
+    text.push_back(' ');
+    text.append(gloss);
+    text.append(Synonyms(words, word));
+    store.Add(word, text, store.size());
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string WordNetLicence(std::string_view data) {
+  std::string licence;
+  for (const std::string_view line : Split(data, '\n')) {
+    if (!line.starts_with("  "))
+      break;
+    licence.append(TrimEnd(LicenceText(line))).push_back('\n');
+  }
+  return std::string(TrimEnd(TrimStart(licence))) + "\n";
+}
+
+MaybeFailure AddWordNetLines(std::string_view data, std::string_view label, LineStore& store) {
+  std::size_t lineNumber = 0;
+  for (const std::string_view line : Split(data, '\n')) {
+    ++lineNumber;
+    if (line.empty() || line.starts_with("  "))
+      continue;
+    if (auto failure = AddSynset(line, label, store)) {
+      return Failure{"line " + std::to_string(lineNumber) + ": " + failure->what};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace define::convert
