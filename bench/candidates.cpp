@@ -9,21 +9,9 @@
 
 #include "lead_bytes.hpp"
 #include "line_starts.hpp"
+#include "path_name.hpp"
 
 namespace {
-
-const char* Name(define::StartPath path) {
-  switch (path) {
-    case define::StartPath::kSse2:
-      return "sse2";
-    case define::StartPath::kAvx2:
-      return "avx2";
-    case define::StartPath::kNeon:
-      return "neon";
-    default:
-      return "portable";
-  }
-}
 
 std::size_t Count(std::string_view text, const define::LeadBytes& lead, define::StartPath path) {
   std::vector<std::size_t> found(64);
@@ -59,7 +47,7 @@ int main(int argc, char** argv) {
   std::fclose(file);
   const define::LeadBytes lead(argv[2]);
   for (const define::StartPath path : define::RunnableStartPaths()) {
-    std::printf("%-9s %zu\n", Name(path), Count(text, lead, path));
+    std::printf("%-9s %zu\n", define::bench::PathName(path), Count(text, lead, path));
   }
   return 0;
 }

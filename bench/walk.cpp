@@ -21,23 +21,11 @@
 #include "block_load.hpp"
 #include "lead_bytes.hpp"
 #include "line_starts.hpp"
+#include "path_name.hpp"
 
 namespace {
 
 constexpr std::size_t kBlock = 65536;
-
-const char* Name(define::StartPath path) {
-  switch (path) {
-    case define::StartPath::kSse2:
-      return "sse2";
-    case define::StartPath::kAvx2:
-      return "avx2";
-    case define::StartPath::kNeon:
-      return "neon";
-    default:
-      return "portable";
-  }
-}
 
 // Every candidate of a block, as the lookup gathers them, none examined.
 std::size_t Walk(std::string_view block, const define::LeadBytes& lead, define::StartPath path) {
@@ -119,7 +107,7 @@ int main(int argc, char** argv) {
   }
   std::printf("   (ms per GiB, least of %d passes)\n", passes);
   for (const define::StartPath path : define::RunnableStartPaths()) {
-    std::printf("%-9s %10.2f", Name(path), load);
+    std::printf("%-9s %10.2f", define::bench::PathName(path), load);
     for (const std::string& word : words) {
       const define::LeadBytes lead(word);
       std::printf(" %12.2f",
