@@ -9,25 +9,7 @@
 
 #include "lead_bytes.hpp"
 #include "line_starts.hpp"
-#include "path_name.hpp"
-
-namespace {
-
-std::size_t Count(std::string_view text, const define::LeadBytes& lead, define::StartPath path) {
-  std::vector<std::size_t> found(64);
-  std::size_t total = 0;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t count = define::FindCandidates(text, from, lead, path, found);
-    total += count;
-    if (count < found.size()) {
-      return total;
-    }
-    from = found.back() + 1;
-  }
-}
-
-}  // namespace
+#include "paths.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -47,7 +29,7 @@ int main(int argc, char** argv) {
   std::fclose(file);
   const define::LeadBytes lead(argv[2]);
   for (const define::StartPath path : define::RunnableStartPaths()) {
-    std::printf("%-9s %zu\n", define::bench::PathName(path), Count(text, lead, path));
+    std::printf("%-9s %zu\n", define::bench::PathName(path), define::bench::CountCandidates(text, lead, path));
   }
   return 0;
 }

@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,26 +20,11 @@
 #include "block_load.hpp"
 #include "lead_bytes.hpp"
 #include "line_starts.hpp"
-#include "path_name.hpp"
+#include "paths.hpp"
 
 namespace {
 
 constexpr std::size_t kBlock = 65536;
-
-// Every candidate of a block, as the lookup gathers them, none examined.
-std::size_t Walk(std::string_view block, const define::LeadBytes& lead, define::StartPath path) {
-  std::array<std::size_t, 64> found{};
-  std::size_t total = 0;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t count = define::FindCandidates(block, from, lead, path, found);
-    total += count;
-    if (count < found.size()) {
-      return total;
-    }
-    from = found.back() + 1;
-  }
-}
 
 struct Pass {
   double ns = 0;
@@ -110,8 +94,9 @@ int main(int argc, char** argv) {
     std::printf("%-9s %10.2f", define::bench::PathName(path), load);
     for (const std::string& word : words) {
       const define::LeadBytes lead(word);
-      std::printf(" %12.2f",
-                  LeastMsPerGib(file, passes, buffer, [&](std::string_view block) { return Walk(block, lead, path); }));
+      std::printf(" %12.2f", LeastMsPerGib(file, passes, buffer, [&](std::string_view block) {
+                    return define::bench::CountCandidates(block, lead, path);
+                  }));
     }
     std::printf("\n");
   }
