@@ -11,6 +11,7 @@ namespace {
 // The compiler's own vector types, so that one loop serves every width.
 using Bytes16 = unsigned char __attribute__((vector_size(16)));
 using Bytes32 = unsigned char __attribute__((vector_size(32)));
+using Bytes64 = unsigned char __attribute__((vector_size(64)));
 
 template <typename V>
 V Load(const char* at) noexcept {

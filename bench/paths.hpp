@@ -19,6 +19,8 @@ inline const char* PathName(StartPath path) {
       return "sse2";
     case StartPath::kAvx2:
       return "avx2";
+    case StartPath::kAvx512:
+      return "avx512bw";
     case StartPath::kNeon:
       return "neon";
     default:

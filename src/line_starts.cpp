@@ -15,9 +15,12 @@
 namespace define {
 
 #if defined(__x86_64__)
-// In line_starts_avx2.cpp, which is built for AVX2.
+// In line_starts_avx2.cpp and line_starts_avx512.cpp, each built for its
+// instruction set.
 std::size_t FindCandidatesAvx2(std::string_view lines, std::size_t from, const LeadBytes& lead,
                                std::span<std::size_t> found) noexcept;
+std::size_t FindCandidatesAvx512(std::string_view lines, std::size_t from, const LeadBytes& lead,
+                                 std::span<std::size_t> found) noexcept;
 #endif
 
 namespace {
@@ -82,7 +85,13 @@ struct Neon {
 
 StartPath FastestStartPath() noexcept {
 #if defined(__x86_64__)
+  // The check of each set includes whether the kernel saves its registers.
   __builtin_cpu_init();
+#if defined(DEFINE_HAVE_AVX512)
+  if (__builtin_cpu_supports("avx512bw") != 0) {
+    return StartPath::kAvx512;
+  }
+#endif
   return __builtin_cpu_supports("avx2") != 0 ? StartPath::kAvx2 : StartPath::kSse2;
 #elif defined(__aarch64__)
   return StartPath::kNeon;
@@ -93,8 +102,11 @@ StartPath FastestStartPath() noexcept {
 
 std::span<const StartPath> RunnableStartPaths() noexcept {
 #if defined(__x86_64__)
-  static constexpr std::array<StartPath, 3> kPaths = {StartPath::kPortable, StartPath::kSse2, StartPath::kAvx2};
-  return std::span(kPaths).first(FastestStartPath() == StartPath::kAvx2 ? 3 : 2);
+  // In order of the sets, each of which a processor with the next one has.
+  static constexpr std::array<StartPath, 4> kPaths = {StartPath::kPortable, StartPath::kSse2, StartPath::kAvx2,
+                                                      StartPath::kAvx512};
+  const StartPath fastest = FastestStartPath();
+  return std::span(kPaths).first(fastest == StartPath::kAvx512 ? 4 : fastest == StartPath::kAvx2 ? 3 : 2);
 #elif defined(__aarch64__)
   static constexpr std::array<StartPath, 2> kPaths = {StartPath::kPortable, StartPath::kNeon};
   return kPaths;
@@ -108,6 +120,10 @@ std::size_t FindCandidates(std::string_view lines, std::size_t from, const LeadB
                            std::span<std::size_t> found) noexcept {
   switch (path) {
 #if defined(__x86_64__)
+#if defined(DEFINE_HAVE_AVX512)
+    case StartPath::kAvx512:
+      return FindCandidatesAvx512(lines, from, lead, found);
+#endif
     case StartPath::kAvx2:
       return FindCandidatesAvx2(lines, from, lead, found);
     case StartPath::kSse2:

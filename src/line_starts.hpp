@@ -11,7 +11,7 @@ namespace define {
 // How line starts are found: a line at a time with memchr, or by vector
 // compares of many bytes at a time. All give the same answers; each
 // processor runs the portable path and those of its own kind.
-enum class StartPath : unsigned char { kPortable, kSse2, kAvx2, kNeon };
+enum class StartPath : unsigned char { kPortable, kSse2, kAvx2, kAvx512, kNeon };
 
 // Every path that this processor runs, the portable one first.
 std::span<const StartPath> RunnableStartPaths() noexcept;

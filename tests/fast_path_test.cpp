@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <map>
 #include <random>
@@ -226,6 +227,16 @@ TEST(FastPath, EveryClassMemberIsALeadOfEveryOther) {
         ASSERT_EQ(out.lines.size(), members.size()) << std::hex << static_cast<unsigned>(member);
       }
     }
+  }
+}
+
+// Set where these tests run on a processor known to have AVX-512BW (an
+// emulated one, where no machine at hand has it), so that a processor that
+// lacks it cannot pass them by running fewer paths.
+TEST(FastPath, RunsTheAvx512PathWhereThatIsExpected) {
+  if (std::getenv("DEFINE_TEST_EXPECT_AVX512") != nullptr) {
+    EXPECT_EQ(FastestStartPath(), StartPath::kAvx512);
+    EXPECT_EQ(Paths().back(), StartPath::kAvx512);
   }
 }
 
