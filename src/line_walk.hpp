@@ -199,7 +199,7 @@ template <typename Vec, std::size_t P, SecondByte S>
 class Walker {
  public:
   Walker(std::string_view lines, std::size_t from, const LeadBytes& lead, std::span<std::size_t> room) noexcept
-      : lines_(lines), lead_(lead), misses_(lead), found_(room), at_(from) {}
+      : misses_(lead), lead_(lead), at_(from), lines_(lines), found_(room) {}
 
   // How many candidates it wrote.
   std::size_t Run() noexcept {
@@ -284,11 +284,13 @@ class Walker {
     return !Vec::AnyZero(least) || AddGroup<Vec, kWhole, kHot != kWhole>(misses_, lines_, at, count, found_);
   }
 
-  std::string_view lines_;
-  const LeadBytes& lead_;
+  // The vectors first, which are aligned to their width, so that no
+  // padding is needed after them.
   const Misses<Vec, P> misses_;
-  Found found_;
+  const LeadBytes& lead_;
   std::size_t at_;
+  std::string_view lines_;
+  Found found_;
 };
 
 // The walk for the number of patterns that the word needs.
