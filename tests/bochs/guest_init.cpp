@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -95,14 +96,13 @@ Failure UseConsole() {
   return WriteUntranslated(STDOUT_FILENO);
 }
 
-// The child's exec; on failure it says why and exits with the status of a
-// shell that cannot run a command.
+// The child's exec; on failure it says why and exits, with its output
+// flushed, with the status of a shell that cannot run a command.
 [[noreturn]] void RunTest(char** argv, char** envp) {
   argv[0] = const_cast<char*>(kTest);
   execve(kTest, argv, envp);
   Report(Because("running /test"));
-  std::fflush(stdout);
-  _exit(127);
+  std::exit(127);
 }
 
 // Waits for the test; any other child is an orphan that this first
@@ -119,7 +119,16 @@ Failure AwaitTest(pid_t test, int& status) {
   }
 }
 
+// Said before the test runs, so that the host can tell a run of the
+// AVX-512 code from a run where the kernel turned the vector units off.
+void TellVectorUnits() {
+  __builtin_cpu_init();
+  const bool runs = __builtin_cpu_supports("avx512bw") != 0;
+  std::printf("guest: the processor %s AVX-512BW\n", runs ? "runs" : "does not run");
+}
+
 Failure Test(char** argv, char** envp) {
+  TellVectorUnits();
   std::printf("guest: running %s\n", kTest);
   if (std::fflush(stdout) != 0) {
     return Because("writing to the serial console");

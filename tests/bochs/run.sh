@@ -57,10 +57,14 @@ chmod 755 "$work/root/init" "$work/root/test"
 (cd "$work/root" && find . -mindepth 1 | LC_ALL=C sort | cpio --quiet -o -H newc -R 0:0) >"$work/iso/initrd"
 cp "$kernel" "$work/iso/vmlinuz"
 
-# Quiet, and nothing that waits: no randomised layout to set up, no
-# mitigations to patch in, no reboot loop when the kernel panics (the
-# emulator would boot the test again and again).
-command_line="initrd=/initrd console=ttyS0 quiet loglevel=3 mitigations=off panic=0"
+# Quiet, no mitigations to patch in, no reboot loop when the kernel panics
+# (the emulator would boot the test again and again). The kernel saves the
+# vector registers in the compacted layout when XSAVES or XSAVEC is there,
+# but bochs gives the size of the standard layout for it: the kernel then
+# turns off XSAVE, and AVX and AVX-512 with it, unless told to keep to the
+# standard layout. The initramfs is named here, before the test's words:
+# isolinux would append it after them.
+command_line="initrd=/initrd console=ttyS0 quiet loglevel=3 mitigations=off panic=0 clearcpuid=xsaves,xsavec"
 for word in "${environment[@]}"; do
   command_line+=" $(quote_word "$word")"
 done
@@ -107,25 +111,36 @@ EOF
 : >"$work/serial.txt"
 
 # Debian's bochs has the debugger built in, which stops before the first
-# instruction: its first command lets the machine run.
+# instruction: its first command lets the machine run. The time limit is
+# only a safety net for a guest that hangs; a run takes a few minutes.
 echo continue >"$work/debugger"
-bochs -q -f "$work/bochsrc" -rc "$work/debugger" </dev/null >"$work/bochs.out" 2>&1 &
+limit=1800
+timeout "$limit" bochs -q -f "$work/bochsrc" -rc "$work/debugger" </dev/null >"$work/bochs.out" 2>&1 &
 bochs=$!
 # The guest's last line, or the end of bochs when the guest powers off
-# without one; tail follows the file until bochs is gone.
+# without one; tail follows the file until bochs is gone. After the last
+# line the guest has nothing more to say, so bochs is not waited for.
 status_line='^guest: test (exited with status|killed by signal) [0-9]+$'
 report=$(grep -m1 -E "$status_line" < <(tail -n +1 -F --pid="$bochs" "$work/serial.txt" 2>/dev/null)) || true
-if kill -0 "$bochs" 2>/dev/null; then
+if [[ -n $report ]] && kill -0 "$bochs" 2>/dev/null; then
   kill "$bochs"
 fi
-wait "$bochs" || true
+bochs_status=0
+wait "$bochs" || bochs_status=$?
 
 # What the test wrote: the lines between the guest's first and last.
 sed -nE "/^guest: running /,\${/^guest: running /d;p;/$status_line/q}" "$work/serial.txt"
 if [[ -z $report ]]; then
-  echo "run.sh: the guest did not report how the test ended; its serial output, then bochs's log:" >&2
+  if ((bochs_status == 124)); then
+    echo "run.sh: bochs still ran after $limit seconds" >&2
+  fi
+  echo "run.sh: the guest did not report how the test ended; its serial output, then bochs's output and log:" >&2
   cat "$work/serial.txt" "$work/bochs.out" >&2
-  grep -E '[[:alpha:]]\[' "$work/bochs.log" | tail -40 >&2 || true
+  grep -v 'RDMSR: Unknown register' "$work/bochs.log" | tail -40 >&2 || true
+  exit 1
+fi
+if ! grep -qx 'guest: the processor runs AVX-512BW' "$work/serial.txt"; then
+  echo "run.sh: the guest's processor does not run AVX-512BW" >&2
   exit 1
 fi
 if [[ $report =~ killed\ by\ signal\ ([0-9]+)$ ]]; then
