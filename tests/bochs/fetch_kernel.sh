@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Fetches Debian's current amd64 kernel into DIR without installing it
+# (the guest boots it; this machine keeps its own) and prints the path of
+# its vmlinuz.
+set -euo pipefail
+if (($# != 1)); then
+  echo "usage: fetch_kernel.sh DIR" >&2
+  exit 2
+fi
+dir=$1
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+# The versioned package that the metapackage names today.
+package=$(apt-cache depends linux-image-amd64 | awk '$1 == "Depends:" && $2 ~ /^linux-image-/ { print $2; exit }')
+if [[ -z $package ]]; then
+  echo "fetch_kernel.sh: apt names no kernel for linux-image-amd64" >&2
+  exit 1
+fi
+existing=("$dir/$package"/boot/vmlinuz-*)
+if [[ ! -f ${existing[0]} ]]; then
+  (cd "$dir" && apt-get download -q "$package" >&2)
+  debs=("$dir/$package"_*.deb)
+  dpkg-deb -x "${debs[0]}" "$dir/$package"
+  rm -f "${debs[@]}"
+fi
+kernels=("$dir/$package"/boot/vmlinuz-*)
+if [[ ! -f ${kernels[0]} ]]; then
+  echo "fetch_kernel.sh: $package holds no boot/vmlinuz" >&2
+  exit 1
+fi
+echo "${kernels[0]}"
