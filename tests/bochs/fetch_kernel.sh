@@ -20,7 +20,10 @@ existing=("$dir/$package"/boot/vmlinuz-*)
 if [[ ! -f ${existing[0]} ]]; then
   (cd "$dir" && apt-get download -q "$package" >&2)
   debs=("$dir/$package"_*.deb)
-  dpkg-deb -x "${debs[0]}" "$dir/$package"
+  # Only the kernel: the modules are most of the package, and the guest
+  # loads none.
+  mkdir -p "$dir/$package"
+  dpkg-deb --fsys-tarfile "${debs[0]}" | tar -x -C "$dir/$package" --wildcards './boot/vmlinuz-*'
   rm -f "${debs[@]}"
 fi
 kernels=("$dir/$package"/boot/vmlinuz-*)
