@@ -17,14 +17,14 @@ usage() {
 }
 
 # Words of the kernel's command line: a double quote around a word with a
-# space; a double quote or a line break inside cannot be carried.
+# space or tab; a double quote or a line break inside cannot be carried.
 quote_word() {
   case $1 in
     *'"'* | *$'\n'*)
       echo "run.sh: cannot pass $1 on the kernel command line" >&2
       exit 2
       ;;
-    *' '*) printf '"%s"' "$1" ;;
+    *[[:blank:]]*) printf '"%s"' "$1" ;;
     *) printf '%s' "$1" ;;
   esac
 }
@@ -39,6 +39,13 @@ done
 (($# >= 3)) || usage
 kernel=$1 init=$2 test=$3
 shift 3
+# The kernel passes its first process at most 32 arguments (its own name
+# among them) and 32 environment words (HOME and TERM among them), and
+# panics on more.
+if (($# > 31 || ${#environment[@]} > 30)); then
+  echo "run.sh: at most 31 arguments and 30 environment words reach the test" >&2
+  exit 2
+fi
 for file in "$kernel" "$init" "$test"; do
   if [[ ! -f $file ]]; then
     echo "run.sh: no file $file" >&2
@@ -72,6 +79,11 @@ command_line+=" --"
 for word in "$@"; do
   command_line+=" $(quote_word "$word")"
 done
+# The kernel keeps 2048 bytes of its command line, isolinux adds a few.
+if ((${#command_line} > 2000)); then
+  echo "run.sh: the arguments and environment make too long a kernel command line" >&2
+  exit 2
+fi
 
 cp /usr/lib/ISOLINUX/isolinux.bin /usr/lib/syslinux/modules/bios/ldlinux.c32 "$work/iso/isolinux/"
 cat >"$work/iso/isolinux/isolinux.cfg" <<EOF
