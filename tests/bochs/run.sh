@@ -7,8 +7,11 @@
 #
 # KERNEL is a Linux bzImage (fetch_kernel.sh gets Debian's), INIT the
 # static first process built from guest_init.cpp. Each -e puts NAME=VALUE
-# in the test's environment. Needs bochs, bochsbios, vgabios, isolinux,
-# syslinux-common, xorriso and cpio; downloads and installs nothing.
+# in the test's environment, unless the kernel takes it as its own setting
+# (-e loglevel=8 shows the whole boot when the guest does not report). It
+# prints only the test's output when the test ends. Needs bochs, bochsbios,
+# vgabios, isolinux, syslinux-common, xorriso and cpio; downloads and
+# installs nothing.
 set -euo pipefail
 
 usage() {
