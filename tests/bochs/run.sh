@@ -72,9 +72,11 @@ cp "$kernel" "$work/iso/vmlinuz"
 # vector registers in the compacted layout when XSAVES or XSAVEC is there,
 # but bochs gives the size of the standard layout for it: the kernel then
 # turns off XSAVE, and AVX and AVX-512 with it, unless told to keep to the
-# standard layout. The initramfs is named here, before the test's words:
-# isolinux would append it after them.
+# standard layout. The kernel's self-tests of its ciphers, which the test
+# does not use, would take half of the boot. The initramfs is named here,
+# before the test's words: isolinux would append it after them.
 command_line="initrd=/initrd console=ttyS0 quiet loglevel=3 mitigations=off panic=0 clearcpuid=xsaves,xsavec"
+command_line+=" cryptomgr.notests"
 for word in "${environment[@]}"; do
   command_line+=" $(quote_word "$word")"
 done
