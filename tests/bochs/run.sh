@@ -145,8 +145,8 @@ fi
 bochs_status=0
 wait "$bochs" || bochs_status=$?
 
-# What the test wrote: the lines between the guest's first and last.
-sed -nE "/^guest: running /,\${/^guest: running /d;p;/$status_line/q}" "$work/serial.txt"
+# What the test wrote, after what the processor runs and before how it ended.
+sed -nE "/^guest: the processor /,\${/^guest: running /d;p;/$status_line/q}" "$work/serial.txt"
 if [[ -z $report ]]; then
   if ((bochs_status == 124)); then
     echo "run.sh: bochs still ran after $limit seconds" >&2
