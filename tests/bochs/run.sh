@@ -7,8 +7,11 @@
 #
 # KERNEL is a Linux bzImage (fetch_kernel.sh gets Debian's), INIT the
 # static first process built from guest_init.cpp. Each -e puts NAME=VALUE
-# in the test's environment. Needs bochs, bochsbios, vgabios, isolinux,
-# syslinux-common, xorriso and cpio; downloads and installs nothing.
+# in the test's environment, unless the kernel takes it as its own setting
+# (-e loglevel=8 shows the whole boot when the guest does not report). It
+# prints only the test's output when the test ends. Needs bochs, bochsbios,
+# vgabios, isolinux, syslinux-common, xorriso and cpio; downloads and
+# installs nothing.
 set -euo pipefail
 
 usage() {
@@ -17,14 +20,14 @@ usage() {
 }
 
 # Words of the kernel's command line: a double quote around a word with a
-# space; a double quote or a line break inside cannot be carried.
+# space or tab; a double quote or a line break inside cannot be carried.
 quote_word() {
   case $1 in
     *'"'* | *$'\n'*)
       echo "run.sh: cannot pass $1 on the kernel command line" >&2
       exit 2
       ;;
-    *' '*) printf '"%s"' "$1" ;;
+    *[[:blank:]]*) printf '"%s"' "$1" ;;
     *) printf '%s' "$1" ;;
   esac
 }
@@ -39,6 +42,13 @@ done
 (($# >= 3)) || usage
 kernel=$1 init=$2 test=$3
 shift 3
+# The kernel passes its first process at most 32 arguments (its own name
+# among them) and 32 environment words (HOME and TERM among them), and
+# panics on more.
+if (($# > 31 || ${#environment[@]} > 30)); then
+  echo "run.sh: at most 31 arguments and 30 environment words reach the test" >&2
+  exit 2
+fi
 for file in "$kernel" "$init" "$test"; do
   if [[ ! -f $file ]]; then
     echo "run.sh: no file $file" >&2
@@ -62,9 +72,11 @@ cp "$kernel" "$work/iso/vmlinuz"
 # vector registers in the compacted layout when XSAVES or XSAVEC is there,
 # but bochs gives the size of the standard layout for it: the kernel then
 # turns off XSAVE, and AVX and AVX-512 with it, unless told to keep to the
-# standard layout. The initramfs is named here, before the test's words:
-# isolinux would append it after them.
+# standard layout. The kernel's self-tests of its ciphers, which the test
+# does not use, would take half of the boot. The initramfs is named here,
+# before the test's words: isolinux would append it after them.
 command_line="initrd=/initrd console=ttyS0 quiet loglevel=3 mitigations=off panic=0 clearcpuid=xsaves,xsavec"
+command_line+=" cryptomgr.notests"
 for word in "${environment[@]}"; do
   command_line+=" $(quote_word "$word")"
 done
@@ -72,6 +84,11 @@ command_line+=" --"
 for word in "$@"; do
   command_line+=" $(quote_word "$word")"
 done
+# The kernel keeps 2048 bytes of its command line, isolinux adds a few.
+if ((${#command_line} > 2000)); then
+  echo "run.sh: the arguments and environment make too long a kernel command line" >&2
+  exit 2
+fi
 
 cp /usr/lib/ISOLINUX/isolinux.bin /usr/lib/syslinux/modules/bios/ldlinux.c32 "$work/iso/isolinux/"
 cat >"$work/iso/isolinux/isolinux.cfg" <<EOF
@@ -128,8 +145,8 @@ fi
 bochs_status=0
 wait "$bochs" || bochs_status=$?
 
-# What the test wrote: the lines between the guest's first and last.
-sed -nE "/^guest: running /,\${/^guest: running /d;p;/$status_line/q}" "$work/serial.txt"
+# What the test wrote, after what the processor runs and before how it ended.
+sed -nE "/^guest: the processor /,\${/^guest: running /d;p;/$status_line/q}" "$work/serial.txt"
 if [[ -z $report ]]; then
   if ((bochs_status == 124)); then
     echo "run.sh: bochs still ran after $limit seconds" >&2
