@@ -9,9 +9,9 @@
 # static first process built from guest_init.cpp. Each -e puts NAME=VALUE
 # in the test's environment, unless the kernel takes it as its own setting
 # (-e loglevel=8 shows the whole boot when the guest does not report). It
-# prints only the test's output when the test ends. Needs bochs, bochsbios,
-# vgabios, isolinux, syslinux-common, xorriso and cpio; downloads and
-# installs nothing.
+# prints only the test's output when the test ends. Needs bochs, bochs-sdl,
+# bochsbios, vgabios, isolinux, syslinux-common, xorriso and cpio;
+# downloads and installs nothing.
 set -euo pipefail
 
 usage() {
@@ -106,10 +106,11 @@ xorriso -as mkisofs -quiet -o "$work/boot.iso" -b isolinux/isolinux.bin -c isoli
 }
 
 # No question on a panic (CI has no terminal to answer it), no sound, the
-# serial line to a file. The display is a VNC server that waits for no
-# client: Debian builds bochs without the display that shows nothing.
+# serial line to a file. Debian builds bochs without the display that shows
+# nothing; its own display is a VNC server open to the whole network, so
+# the SDL display is taken instead, on SDL's driver that draws nowhere.
 cat >"$work/bochsrc" <<EOF
-display_library: rfb, options="timeout=0"
+display_library: sdl2
 romimage: file=/usr/share/bochs/BIOS-bochs-latest
 vgaromimage: file=/usr/share/vgabios/vgabios.bin
 cpu: model=corei7_skylake_x, count=1
@@ -132,7 +133,7 @@ EOF
 # only a safety net for a guest that hangs; a run takes a few minutes.
 echo continue >"$work/debugger"
 limit=1800
-timeout "$limit" bochs -q -f "$work/bochsrc" -rc "$work/debugger" </dev/null >"$work/bochs.out" 2>&1 &
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout "$limit" bochs -q -f "$work/bochsrc" -rc "$work/debugger" </dev/null >"$work/bochs.out" 2>&1 &
 bochs=$!
 # The guest's last line, or the end of bochs when the guest powers off
 # without one; tail follows the file until bochs is gone. After the last
