@@ -137,20 +137,30 @@ std::string Where(const Options& options) {
 int ConvertWordNet(const Options& options) {
   LineStore store;
   std::string licence;
-  for (const WordNetPart& part : kWordNetParts) {
+  for (unsigned number = 0; number < std::size(kWordNetParts); ++number) {
+    const WordNetPart& part = kWordNetParts[number];
+    const std::string indexPath = options.source + "/" + std::string(part.index);
+    std::string index;
+    if (auto failure = ReadWholeFile(indexPath, index))
+      return Fail(indexPath, *failure);
+    SenseRanks ranks;
+    if (auto failure = ParseSenseRanks(index, ranks))
+      return Fail(indexPath, *failure);
     const std::string path = options.source + "/" + std::string(part.file);
     std::string data;
     if (auto failure = ReadWholeFile(path, data))
       return Fail(path, *failure);
     if (licence.empty())
       licence = WordNetLicence(data);
-    if (auto failure = AddWordNetLines(data, part.label, store))
+    if (auto failure = AddWordNetLines(data, ranks, number, part.label, store))
       return Fail(path, *failure);
   }
   store.Sort();
+  const std::size_t repeats = store.DropRepeats();
   if (const int status = Write(options, store, "LICENSE.WordNet", licence); status != 0)
     return status;
-  Tell("define-convert: " + std::to_string(store.size()) + " lines written to " + Where(options) + "\n");
+  Tell("define-convert: " + std::to_string(store.size()) + " lines written to " + Where(options) + " (" +
+       std::to_string(repeats) + " repeated lines merged)\n");
   return 0;
 }
 

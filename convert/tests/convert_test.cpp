@@ -12,6 +12,7 @@
 #include "dictd_fixture.hpp"
 #include "entry_text.hpp"
 #include "gcide_escapes.hpp"
+#include "key_spelling.hpp"
 #include "line_rules.hpp"
 #include "line_store.hpp"
 #include "utf8_repair.hpp"
@@ -223,22 +224,65 @@ TEST(UnwrapTest, JoinsWrappedTextAndMarksParagraphsAndSenses) {
     EXPECT_EQ(Unwrap(c.in), c.out) << c.in;
 }
 
-TEST(HeadwordTest, TakesTheFormOnTheFirstLineThatTheKeyNames) {
+// The headword as the first line spells the key, or nothing.
+std::string Spelled(std::string_view line, std::string_view key) {
+  const auto spelling = FindSpelling(line, key);
+  return spelling ? HeadwordText(line.substr(spelling->begin, spelling->end - spelling->begin)) : "(none)";
+}
+
+TEST(HeadwordTest, TakesWhatTheFirstLineSpellsOfTheKey) {
   const struct {
     const char* firstLine;
     const char* key;
     const char* headword;
   } cases[] = {
       {"Bank /bˈaŋk/ <fem, n, sg>", "bank", "Bank"},
-      {"Abstension totale d'alcool /x/", "abstension totale dalcool", "Abstension_totale_d'alcool"},
+      {"LIAR, n. A lawyer with a roving commission.", "liar", "LIAR"},
+      {"[vulg.] acojonar /akoxonˈaɾ/", "acojonar", "acojonar"},
+      {"(rendre g.) grisâtre", "grisâtre", "grisâtre"},
+      {"afisa, ofisa", "ofisa", "ofisa"},
+      {"modisto, | modista", "modista", "modista"},
+      {"〃, おなじ /…/, おなじく /…/", "おなじく", "おなじく"},
+      {"〃, おなじ /…/, おなじく /…/", "おなじ", "おなじ"},
+      {"abacus /ˈæbəkəs/ (abaci, abacuses)", "abaci", "abaci"},
+      {"C++ /siː plʌs plʌs/", "c++", "C++"},
+      {"(E)-2-butene", "(e)-2-butene", "(E)-2-butene"},
+      {"1-propanol /x/", "1propanol", "1-propanol"},
       {"München /mˈynçən/", "münchen", "München"},
+      {"ΣΟΦΊΑ /sofˈia/", "σοφία", "ΣΟΦΊΑ"},
+      {"Abstension totale d'alcool /x/", "abstension totale dalcool", "Abstension_totale_d'alcool"},
+      {"Caf'e \\Ca`fé\"\\ (kă*fā\"), n.", "Caf'e", "Caf'e"},
       {"Banc \\Banc\\, Bancus \\Ban\"cus\\, Bank \\Bank\\, n. [OF. banc", "Bank", "Bank"},
-      {"Banc \\Banc\\, Bancus \\Ban\"cus\\, Bank \\Bank\\, n. [OF. banc", "-men", "Banc"},
-      {"old fart", "old fart", "old_fart"},
-      {"", " leading space", "leading_space"},
+      {"e\u0301tude /x/", "e\u0301tude", "e\u0301tude"},  // a combining mark is part of its letter
+      {"! exclamation mark", "!", "!"},
+      {"bankrupt /x/", "bank", "(none)"},  // only whole words
+      {"Sundog, n.", "dog", "(none)"},
+      {"exclamation mark", "!", "(none)"},
+      {"old fart", "", "(none)"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Spelled(c.firstLine, c.key), c.headword) << c.firstLine << " / " << c.key;
+}
+
+TEST(HeadwordTest, TakesTheMarkedPartAboutAKey) {
+  const std::string text =
+      "Apple \\Ap\"ple\\, n.\n   1. The fruit. See {Apple of discord}.\n\n"
+      "   {Apple of\n      discord}, a subject of contention.\n\n"
+      "   {Apple of love}, or {Love apple}, the tomato\n      ({Lycopersicum}).\n"
+      "   {Apple tree}, a tree.\n   2. A sense of its own.\n";
+  const struct {
+    const char* key;
+    const char* part;
+  } cases[] = {
+      {"apple of discord", "{Apple of\n      discord}, a subject of contention."},  // at a line's start first
+      {"love apple", "{Love apple}, the tomato\n      ({Lycopersicum})."},
+      {"apple tree", "{Apple tree}, a tree."},  // up to the next numbered sense
+      {"lycopersicum", "{Lycopersicum})."},
+      {"pear", "(none)"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(HeadwordText(ChooseHeadword(HeadwordForms(c.firstLine), c.key)), c.headword) << c.firstLine;
+    const auto part = MarkedPart(text, c.key);
+    EXPECT_EQ(part ? std::string(*part) : "(none)", c.part) << c.key;
   }
 }
 
@@ -249,32 +293,59 @@ TEST(HeadwordTest, SpellsAGcideFormAsItsPronunciationDoes) {
     const char* headword;
   } cases[] = {
       {"Caf'e \\Ca`fé\"\\ (kă*fā\"), n.", "Caf'e", "Café"},
-      {"caf'e latte \\ca`fé\" lat\"te\\ (x), n.", "caf'e latte", "café_latte"},
+      {"caf'e latte \\ca`fé\" lat\"te\\ (x), a.", "caf'e latte", "café_latte"},
       {"naive \\na*ive\"\\, naive \\na*ïve\"\\(x), a.", "naive", "naive"},
+      {"Haematotherma \\Hæm`a*to*ther\"ma\\ (x), n. pl.", "Haematotherma", "Hæmatotherma"},
       {"Bank /bˈaŋk/ <fem>", "bank", "Bank"},
       {"Odd \\\\, n.", "odd", "Odd"},
   };
   for (const auto& c : cases) {
     const std::string_view line = c.firstLine;
+    const auto spelling = FindSpelling(line, c.key);
+    ASSERT_TRUE(spelling) << line;
     std::string spelled;
-    EXPECT_EQ(HeadwordText(SpelledForm(line, ChooseHeadword(HeadwordForms(line), c.key), spelled)), c.headword) << line;
+    const std::string_view form = line.substr(spelling->begin, spelling->end - spelling->begin);
+    EXPECT_EQ(HeadwordText(SpelledForm(line, form, spelled)), c.headword) << line;
   }
   std::string spelled;
   EXPECT_EQ(SpelledForm("Bank \\Bank\\", "key", spelled), "key");  // not a part of the text
 }
 
-TEST(LineStoreTest, SortsAsSortFoldedAndStable) {
+TEST(LineStoreTest, SortsByHeadwordFoldedAndStable) {
   LineStore store;
-  for (const char* line : {"b 1", "B 2", "a_b x", "A 3", "[ y", "a 4", "ab z", "\xC3\xA9 5", "Z 6", "a 4"}) {
+  for (const char* line : {"b zz", "B aa", "a_b x", "A 3", "[ y", "a 4", "ab z", "\xC3\xA9 5", "Z 6", "a-b 7", "a 4",
+                           "abcdefghijklmnopq 8", "ABCDEFGHIJKLMNOPP 9", "abcdefghijklmnopq 0"}) {
     const std::string_view text(line);
     store.Add(text.substr(0, text.find(' ')), text.substr(text.find(' ') + 1), store.size());
   }
   store.Sort();
-  EXPECT_EQ(store.DropRepeats(), 1U);
-  // '[' and '_' stand between 'Z' and 'a', so once a-z are taken as A-Z
-  // they sort after every letter; lines that fold alike keep their order.
+  EXPECT_EQ(store.DropRepeats(), 1U);  // the second "a 4", though not beside the first
+  // '-' stands before the letters and '[' and '_' between 'Z' and 'a', so
+  // once a-z are taken as A-Z they sort after every letter; the lines of
+  // one headword keep the order they were added in, whatever their text.
   EXPECT_EQ(Lines(store),
-            (std::vector<std::string>{"A 3", "a 4", "ab z", "a_b x", "b 1", "B 2", "Z 6", "[ y", "\xC3\xA9 5"}));
+            (std::vector<std::string>{"A 3", "a 4", "a-b 7", "ab z", "ABCDEFGHIJKLMNOPP 9", "abcdefghijklmnopq 8",
+                                      "abcdefghijklmnopq 0", "a_b x", "b zz", "B aa", "Z 6", "[ y", "\xC3\xA9 5"}));
+}
+
+TEST(LineStoreTest, MakesHeadwordsAndTextsOfAnyBytesFitALine) {
+  const struct {
+    std::string headword;
+    std::string text;
+    std::string line;
+  } cases[] = {
+      {"tab\there", "a\tb", "tab_here a b"},
+      {"two words", "x", "two_words x"},
+      {"del\x7F", "bell\x07 esc\x1B nul", std::string("del_ bell  esc  nul")},
+      {"caf\xE9", "x", "caf\xEF\xBF\xBD x"},  // Latin-1
+      {std::string("nul\0", 4), "", "nul_"},
+  };
+  for (const auto& c : cases) {
+    LineStore store;
+    store.Add(c.headword, c.text, 0);
+    ASSERT_EQ(store.size(), 1U);
+    EXPECT_EQ(store.Lines()[0], c.line);
+  }
 }
 
 TEST(LineStoreTest, SplitsALongTextAtSeparatorsLosingNothing) {
@@ -317,21 +388,48 @@ constexpr const char* kWordNetData =
     "  3 WordNet 3.0 Copyright 2006 by Princeton University.  \n"
     "00001740 03 n 02 entity 0 thing(a) 1 000 | that which is perceived  \n"
     "00001741 03 n 01 lonely 0 000 | one word\n"
+    "00001742 03 n 01 Thing 0 000 | an object\n"
+    "00001743 03 n 01 caf\xE9 0 000 | Latin-1\n"
     "\n";
+// WordNet ranks the object before the perceived, and "thing" is the
+// lemma of both spellings.
+constexpr const char* kWordNetIndex =
+    "  1 This software and database is being provided\n"
+    "entity n 1 0 1 0 00001740  \n"
+    "thing n 2 1 @ 2 0 00001742 00001740  \n";
 
-TEST(WordNetTest, MakesALineForEachWordOfASynset) {
+TEST(WordNetTest, MakesALineForEachWordOfASynsetInTheOrderOfItsRank) {
+  SenseRanks ranks;
+  ASSERT_FALSE(ParseSenseRanks(kWordNetIndex, ranks));
   LineStore store;
-  ASSERT_FALSE(AddWordNetLines(kWordNetData, "n.", store));
+  ASSERT_FALSE(AddWordNetLines(kWordNetData, ranks, 0, "n.", store));
+  store.Sort();
   EXPECT_EQ(Lines(store),
-            (std::vector<std::string>{"entity (n.) that which is perceived; synonyms: thing",
-                                      "thing (n.) that which is perceived; synonyms: entity", "lonely (n.) one word"}));
+            (std::vector<std::string>{"caf\xEF\xBF\xBD (n.) Latin-1",
+                                      "entity (n.) that which is perceived; synonyms: thing", "lonely (n.) one word",
+                                      "Thing (n.) an object", "thing (n.) that which is perceived; synonyms: entity"}));
   EXPECT_EQ(WordNetLicence(kWordNetData),
             "This software and database is being provided\n\nWordNet 3.0 Copyright 2006 by Princeton University.\n");
   for (const char* bad : {"00001740 03 n 02 entity 0\n", "00001740 03 n 03 entity 0 thing 0 | gloss\n"}) {
-    const MaybeFailure failure = AddWordNetLines(bad, "n.", store);
+    const MaybeFailure failure = AddWordNetLines(bad, ranks, 0, "n.", store);
     ASSERT_TRUE(failure) << bad;
     EXPECT_TRUE(failure->what.starts_with("line 1: ")) << failure->what;
   }
+  for (const char* bad : {"entity n 2 0 1 0 00001740\n", "entity n x 0 1 0 00001740\n", "entity\n"}) {
+    SenseRanks none;
+    const MaybeFailure failure = ParseSenseRanks(bad, none);
+    ASSERT_TRUE(failure) << bad;
+    EXPECT_TRUE(failure->what.starts_with("line 1: not a WordNet index line")) << failure->what;
+  }
+}
+
+TEST(WordNetTest, PutsNounsBeforeVerbsUnderOneHeadword) {
+  SenseRanks ranks;
+  LineStore store;
+  ASSERT_FALSE(AddWordNetLines("00000001 03 v 01 run 0 000 | go fast\n", ranks, 1, "v.", store));
+  ASSERT_FALSE(AddWordNetLines("00000002 03 n 01 run 0 000 | a score\n", ranks, 0, "n.", store));
+  store.Sort();
+  EXPECT_EQ(Lines(store), (std::vector<std::string>{"run (n.) a score", "run (v.) go fast"}));
 }
 
 // A database with what real ones have: both spellings of the information
@@ -366,7 +464,11 @@ TEST(DictdTest, ConvertsEveryKindOfEntry) {
            "Banc \\Banc\\, Bank \\Bank\\, n. [OF.\n   banc.] A bench[sb] of caf['e] market\x92s.\n"},
       },
       counts);
+  // A key that the first line does not spell ("geldinstitut", "-men")
+  // has a line of its own with the whole entry; the lines of one headword
+  // come in the order of the data.
   EXPECT_EQ(lines, (std::vector<std::string>{
+                       "-men Banc \\Banc\\, Bank \\Bank\\, n. [OF. banc.] A bench[sb] of café market\xEF\xBF\xBDs.",
                        "00-database-info A test database. | Free to use.",
                        "00-database-short Test",
                        "00-gcide-url ftp://example",
@@ -374,6 +476,7 @@ TEST(DictdTest, ConvertsEveryKindOfEntry) {
                        "Bank /baŋk/ <fem> bank <n>",
                        "Bank /baŋk/ <fem> bench <n>",
                        "Bank Banc \\Banc\\, Bank \\Bank\\, n. [OF. banc.] A bench[sb] of café market\xEF\xBF\xBDs.",
+                       "geldinstitut Bank /baŋk/ <fem> bank <n>",
                        "OP // | Original poster.",
                        "op /op/, n. | 1. Operator. | 2. Channel op.",
                    }));
@@ -411,7 +514,7 @@ TEST(DictdTest, GivesTheSameLinesOnAnyNumberOfThreads) {
   const std::vector<std::string> alone = Convert(bodies, one, 1);
   EXPECT_EQ(alone.size(), 14U);
   EXPECT_EQ(alone.front(), "Word sense 0");
-  EXPECT_EQ(alone[1], "word sense 0");
+  EXPECT_EQ(alone[1], "word sense 1");  // in the order of the data
   EXPECT_EQ(Convert(bodies, three, 3), alone);
   EXPECT_EQ(three.linesAdded, one.linesAdded);
 }
