@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ TEST(IndexTest, DecodesBase64Numbers) {
       {"/", 63},
       {"BA", 64},
       {"P//////////", 0xFFFFFFFFFFFFFFFFULL},  // the largest 64-bit number
+      {"QAAAAAAAAAA", std::nullopt},           // 2^64
       {"BAAAAAAAAAAA", std::nullopt},          // past it
       {"", std::nullopt},
       {"A=", std::nullopt},
@@ -162,6 +164,7 @@ TEST(Utf8Test, ReplacesWhatCannotBeDecoded) {
        "ade",
        1},                                                                          // Latin-1
       {"\xC0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD", 2},                                  // overlong
+      {"\xE0\x9F\xBF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 3},                  // overlong in three
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 3},                  // surrogate
       {"end \xE2\x82", "end \xEF\xBF\xBD\xEF\xBF\xBD", 2},                          // cut short
       {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 4},  // past U+10FFFF
@@ -218,6 +221,9 @@ TEST(UnwrapTest, JoinsWrappedTextAndMarksParagraphsAndSenses) {
       {"a {broken\n\n   ref} here", "a {broken ref} here"},
       {"\n\n  lead  and   trail  \n\n", "lead and trail"},
       {"1998. A year, not a sense", "1998. A year, not a sense"},
+      {"x\n   100. The hundredth.\n   1000. Not a sense.", "x | 100. The hundredth. 1000. Not a sense."},
+      {"улулица\n}}, }}uccello", "улулица }}, }}uccello"},  // braces outside a cross-reference
+      {"a} b\n}c {d\n}", "a} b }c {d}"},
       {"", ""},
   };
   for (const auto& c : cases)
@@ -255,6 +261,8 @@ TEST(HeadwordTest, TakesWhatTheFirstLineSpellsOfTheKey) {
       {"Banc \\Banc\\, Bancus \\Ban\"cus\\, Bank \\Bank\\, n. [OF. banc", "Bank", "Bank"},
       {"e\u0301tude /x/", "e\u0301tude", "e\u0301tude"},  // a combining mark is part of its letter
       {"! exclamation mark", "!", "!"},
+      {"«bonjour» /bɔ̃ʒuʁ/", "bonjour", "bonjour"},  // Latin-1's punctuation is no letter
+      {"e\u0300 /x/", "e", "e\u0300"},
       {"bankrupt /x/", "bank", "(none)"},  // only whole words
       {"Sundog, n.", "dog", "(none)"},
       {"exclamation mark", "!", "(none)"},
@@ -318,12 +326,22 @@ TEST(LineStoreTest, SortsByHeadwordFoldedAndStable) {
     const std::string_view text(line);
     store.Add(text.substr(0, text.find(' ')), text.substr(text.find(' ') + 1), store.size());
   }
+  // A headword of many lines, some of them again.
+  for (int i = 0; i < 40; ++i)
+    store.Add("many", std::to_string(i % 30), store.size());
   store.Sort();
-  EXPECT_EQ(store.DropRepeats(), 1U);  // the second "a 4", though not beside the first
+  EXPECT_EQ(store.DropRepeats(), 11U);  // the second "a 4", though not beside the first, and ten of "many"
+  std::vector<std::string> lines = Lines(store);
+  const auto many = std::find(lines.begin(), lines.end(), "many 0");
+  ASSERT_GE(lines.end() - many, 31);
+  for (int i = 0; i < 30; ++i)
+    EXPECT_EQ(many[i], "many " + std::to_string(i));
+  EXPECT_EQ(many[30], "Z 6");
+  lines.erase(many, many + 30);
   // '-' stands before the letters and '[' and '_' between 'Z' and 'a', so
   // once a-z are taken as A-Z they sort after every letter; the lines of
   // one headword keep the order they were added in, whatever their text.
-  EXPECT_EQ(Lines(store),
+  EXPECT_EQ(lines,
             (std::vector<std::string>{"A 3", "a 4", "a-b 7", "ab z", "ABCDEFGHIJKLMNOPP 9", "abcdefghijklmnopq 8",
                                       "abcdefghijklmnopq 0", "a_b x", "b zz", "B aa", "Z 6", "[ y", "\xC3\xA9 5"}));
 }
@@ -389,7 +407,7 @@ constexpr const char* kWordNetData =
     "00001740 03 n 02 entity 0 thing(a) 1 000 | that which is perceived  \n"
     "00001741 03 n 01 lonely 0 000 | one word\n"
     "00001742 03 n 01 Thing 0 000 | an object\n"
-    "00001743 03 n 01 caf\xE9 0 000 | Latin-1\n"
+    "00001743 03 n 01 caf\xE9 0 000 | Latin-1 caf\xE9\n"
     "\n";
 // WordNet ranks the object before the perceived, and "thing" is the
 // lemma of both spellings.
@@ -405,7 +423,7 @@ TEST(WordNetTest, MakesALineForEachWordOfASynsetInTheOrderOfItsRank) {
   ASSERT_FALSE(AddWordNetLines(kWordNetData, ranks, 0, "n.", store));
   store.Sort();
   EXPECT_EQ(Lines(store),
-            (std::vector<std::string>{"caf\xEF\xBF\xBD (n.) Latin-1",
+            (std::vector<std::string>{"caf\xEF\xBF\xBD (n.) Latin-1 caf\xEF\xBF\xBD",
                                       "entity (n.) that which is perceived; synonyms: thing", "lonely (n.) one word",
                                       "Thing (n.) an object", "thing (n.) that which is perceived; synonyms: entity"}));
   EXPECT_EQ(WordNetLicence(kWordNetData),
@@ -486,6 +504,121 @@ TEST(DictdTest, ConvertsEveryKindOfEntry) {
   EXPECT_EQ(counts.bytesReplaced, 1U);
 }
 
+TEST(DictdTest, GivesEveryKeyALineUnderItsOwnSpelling) {
+  DictdCounts counts;
+  const std::vector<std::string> lines = Convert(
+      {
+          {{"liar"}, "LIAR, n.  A lawyer with a roving\ncommission.\n\n"},
+          {{"acojonar"}, "[vulg.] acojonar /akoxonˈaɾ/\nto scare\n"},
+          {{"afisa", "ofisa"}, "afisa, ofisa\nposter\n"},
+          {{"abacus", "abaci"}, "abacus /ˈæbəkəs/ (abaci)\ncounting frame\n"},
+          {{"c++"}, "C++\n  A language.\n"},
+          {{"!", "exclamation mark"}, "exclamation mark\n\n  The character \"!\".\n"},
+          {{"00-database-info"}, "A database whose information\nhas no first line of its own.\n"},
+      },
+      counts);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "! exclamation mark | The character \"!\".",
+                       "00-database-info A database whose information has no first line of its own.",
+                       "abaci abacus /ˈæbəkəs/ (abaci) counting frame",
+                       "abacus /ˈæbəkəs/ (abaci) counting frame",
+                       "acojonar [vulg.] acojonar /akoxonˈaɾ/ to scare",
+                       "afisa ofisa poster",
+                       "C++ A language.",
+                       "exclamation_mark The character \"!\".",
+                       "LIAR n. A lawyer with a roving commission.",
+                       "ofisa afisa, ofisa poster",
+                   }));
+}
+
+TEST(DictdTest, GivesGcideRunOnFormsTheirPartAndBothSpellings) {
+  DictdCounts counts;
+  const std::vector<std::string> lines = Convert(
+      {
+          {{"00-gcide-url"}, "00-gcide-url\n   ftp://example\n"},
+          {{"Apple", "Apple of discord", "Apple tree"},
+           "Apple \\Ap\"ple\\ ([a^]p\"p'l), n.\n   1. The fruit.\n\n   {Apple of discord}, a subject of\n"
+           "      contention.\n\n   {Apple tree}, a tree.\n   2. A second sense.\n"},
+          {{"Caf'e"}, "Caf'e \\Ca`f['e]\"\\, n.\n   A coffeehouse.\n"},
+      },
+      counts);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "00-gcide-url ftp://example",
+                       "Apple \\Ap\"ple\\ (ăp\"p'l), n. | 1. The fruit. | {Apple of discord}, a subject of "
+                       "contention. | {Apple tree}, a tree. | 2. A second sense.",
+                       "Apple_of_discord {Apple of discord}, a subject of contention.",
+                       "Apple_tree {Apple tree}, a tree.",
+                       "Caf'e \\Ca`fé\"\\, n. A coffeehouse.",
+                       "Café \\Ca`fé\"\\, n. A coffeehouse.",
+                   }));
+}
+
+TEST(DictdTest, MakesValidLinesOfAnyBytes) {
+  DictdCounts counts;
+  const std::vector<std::string> lines = Convert(
+      {
+          {{"caf\xE9"}, "\nA place.\n"},  // a Latin-1 key, no first line to spell it
+          {{"tab\tkey"},
+           "tab\tkey\n\tcontrol\x01"
+           "bytes\x7F gone\n"},
+          {{"cut"}, "cut short \xE2\x82"},  // the next entry begins with the sequence's last byte
+          {{"next"}, "\xACnext\n"},
+      },
+      counts);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "caf\xEF\xBF\xBD A place.",
+                       "cut short \xEF\xBF\xBD\xEF\xBF\xBD",
+                       "next \xEF\xBF\xBDnext",
+                       "tab_key control bytes  gone",
+                   }));
+  EXPECT_EQ(counts.bytesReplaced, 3U);  // in the texts
+}
+
+TEST(DictdTest, KeepsTheOrderOfTheDataWhateverTheIndexOrder) {
+  testing::Database database = MakeDatabase({{{"w"}, "w\n  first\n"}, {{"w"}, "w\n  second\n"}});
+  const std::size_t newline = database.index.find('\n');
+  database.index = database.index.substr(newline + 1) + database.index.substr(0, newline + 1);
+  std::vector<IndexRow> rows;
+  ASSERT_FALSE(ParseIndex(database.index, rows));
+  MemoryInput input(database.text);
+  DictData data(input, false);
+  LineStore store;
+  DictdCounts counts;
+  ASSERT_FALSE(MakeDictdLines(rows, data, false, 1, store, counts));
+  EXPECT_EQ(Lines(store), (std::vector<std::string>{"w first", "w second"}));
+}
+
+TEST(DictdTest, ReadsEntriesAcrossTheWindowsOfTheData) {
+  // Enough text for two windows of 16 MiB, with an entry across the
+  // boundary and the last one past it.
+  constexpr std::size_t kWindow = std::size_t{16} * 1024 * 1024;
+  std::vector<Body> bodies;
+  std::size_t size = 0;
+  for (int i = 0; size < kWindow + 100000; ++i) {
+    const std::string word = "w" + std::to_string(i);
+    bodies.push_back({{word}, word + "\n" + std::string(999 - word.size(), 'x') + "\n"});
+    size += 1001;
+  }
+  const testing::Database database = MakeDatabase(bodies);
+  std::vector<IndexRow> rows;
+  ASSERT_FALSE(ParseIndex(database.index, rows));
+  MemoryInput input(database.text);
+  DictData data(input, false);
+  LineStore store;
+  DictdCounts counts;
+  ASSERT_FALSE(MakeDictdLines(rows, data, false, 2, store, counts));
+  ASSERT_EQ(store.size(), bodies.size());
+  const std::size_t across = kWindow / 1001;  // the entry that holds the window's last byte
+  const std::string word = "w" + std::to_string(across);
+  const std::vector<std::string_view> lines = store.Lines();
+  for (const std::string& sought : {word, "w" + std::to_string(bodies.size() - 1)}) {
+    const auto found =
+        std::find_if(lines.begin(), lines.end(), [&](std::string_view line) { return line.starts_with(sought + " "); });
+    ASSERT_NE(found, lines.end()) << sought;
+    EXPECT_EQ(*found, sought + " " + std::string(999 - sought.size(), 'x'));
+  }
+}
+
 TEST(DictdTest, SplitsAnEntryOverTheLineBound) {
   std::string text = "huge\n";
   for (int i = 0; i < 4000; ++i)
@@ -499,6 +632,11 @@ TEST(DictdTest, SplitsAnEntryOverTheLineBound) {
     EXPECT_TRUE(line.starts_with("huge ")) << line.substr(0, 20);
   }
   EXPECT_TRUE(lines.back().ends_with("3999. A sense of twenty words or so."));
+  // The pieces in the order of the text, not sorted among themselves.
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const auto first = [](const std::string& line) { return std::stoi(line.substr(line.find(' ') + 1)); };
+    EXPECT_LT(first(lines[i - 1]), first(lines[i])) << i;
+  }
 }
 
 TEST(DictdTest, GivesTheSameLinesOnAnyNumberOfThreads) {
