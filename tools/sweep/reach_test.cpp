@@ -55,6 +55,7 @@ struct ReachCase {
 
 const ReachCase kReachCases[] = {
     {"a space is _", "ice_cream a frozen dessert\n", "ice cream", "ice cream\n  a frozen dessert\n", Reach::kReached},
+    {"a space is _ where only the comparison finds it", "+_- two signs\n", "+ -", "+ -\n two signs\n", Reach::kReached},
     {"case as the lookup folds it", "ÉCOLE a school\n", "école", "école\n  a school\n", Reach::kReached},
     {"punctuation is ignored", "1-propanol an alcohol\n", "1propanol", "1-propanol\n an alcohol\n", Reach::kReached},
     {"a combining mark is ignored", "cafe\u0301 a place\n", "cafe", "cafe\n a place\n", Reach::kReached},
