@@ -76,6 +76,7 @@ void LineIndex::Add(std::string_view line) {
   AppendSkeleton(TextOf(line), textSkeletons_);
   lines_.push_back({headword, begin, textSkeletons_.size() - begin});
   byFolded_.emplace(Folded(headword), number);
+  // An empty skeleton (a headword of punctuation) is no word to find.
   std::string skeleton = Skeleton(headword);
   if (!skeleton.empty())
     bySkeleton_.emplace(std::move(skeleton), number);
@@ -87,8 +88,7 @@ void LineIndex::Find(std::string_view query, std::string_view skeleton, std::vec
   FindIn(byFolded_, Folded(query), folded);
   std::copy_if(folded.begin(), folded.end(), std::back_inserter(found),
                [&](std::uint32_t line) { return CompareStrings(lines_[line].headword, query); });
-  if (!skeleton.empty())
-    FindIn(bySkeleton_, std::string(skeleton), found);
+  FindIn(bySkeleton_, std::string(skeleton), found);
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end()), found.end());
 }

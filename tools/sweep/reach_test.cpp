@@ -75,6 +75,7 @@ const ReachCase kReachCases[] = {
      Reach::kReached},
     {"an empty text for an entry of the key alone", "aardvark\n", "Aardvark", "aardvark\n", Reach::kReached},
     {"an empty text for an entry of more", "aardvark\n", "aardvark", "aardvark\n an animal\n", Reach::kNotThisText},
+    {"a sign is folded as the lookup folds it", "ⓐ a circled letter\n", "Ⓐ", "Ⓐ\n a circled letter\n", Reach::kReached},
     {"a key of punctuation is compared whole", "! exclamation mark\n", "!", "!\n exclamation mark\n", Reach::kReached},
     {"an empty skeleton matches no headword", "! exclamation mark\n", "?", "?\n question mark\n", Reach::kNoHeadword},
 };

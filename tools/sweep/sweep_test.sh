@@ -33,8 +33,9 @@ expect_status 0 "a sweep"
 grep -Eq '^tiny +4 +2 +2 +50\.00% +2 +0$' <<<"$out" || fail "no row of the database in: $out"
 grep -Eq '^total \(1 databases\) +4 +2 +2 +50\.00% +2 +0$' <<<"$out" || fail "no total in: $out"
 grep -Fxq '1 server entries left out' <<<"$out" || fail "the server entry not told in: $out"
-examples=$(grep -Fx -e '  no headword: liar => LIAR, n. A lawyer.' -e '  no headword: devil => DEVIL, n. A fiend.' <<<"$out" || true)
-[[ $(wc -l <<<"$examples") == 1 ]] || fail "not one example of the two in: $out"
+examples=$(grep -Fxc -e '  no headword: liar => LIAR, n. A lawyer.' -e '  no headword: devil => DEVIL, n. A fiend.' \
+  <<<"$out" || true)
+[[ $examples == 1 ]] || fail "not one example of the two in: $out"
 
 run --build "$build" --examples 0 --max-missed 50 --max-missed-total 50 "$dir/tiny.index"
 expect_status 0 "misses at the bounds"
