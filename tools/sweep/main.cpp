@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,13 +99,14 @@ std::optional<std::string> ParseArguments(const std::vector<std::string_view>& a
 // A missed row to show: its key and the start of its entry's first line.
 struct Example {
   std::size_t row;
+  std::uint64_t rank;
   std::string key;
   std::string firstLine;
 };
 
-// Keeps up to `most` of the rows given to it, each row given as likely as
-// any other to be kept, from a seed fixed so that a sweep shows the same
-// rows again.
+// Keeps up to `most` of the rows given to it: those of the lowest rank, a
+// scrambling of the row's number, so that the rows kept are spread over
+// the whole index, and a row missed again is shown again.
 class Sample {
  public:
   explicit Sample(std::size_t most) : most_(most) {}
@@ -116,9 +117,14 @@ class Sample {
  private:
   std::size_t most_;
   std::size_t offered_ = 0;
-  std::minstd_rand random_;
   std::vector<Example> kept_;
 };
+
+// A multiplicative hash whose high bits are folded down, as a rank.
+std::uint64_t Rank(std::size_t row) noexcept {
+  const std::uint64_t mixed = static_cast<std::uint64_t>(row) * 0x9E3779B97F4A7C15U;
+  return mixed ^ (mixed >> 29U);
+}
 
 // Text fit for one line of a terminal: valid UTF-8, control bytes as
 // spaces, at most `most` bytes, cut between characters.
@@ -138,17 +144,19 @@ std::string Printable(std::string_view text, std::size_t most) {
 
 void Sample::Offer(std::size_t row, std::string_view key, std::string_view text) {
   ++offered_;
-  std::size_t slot = kept_.size();
+  const std::uint64_t rank = Rank(row);
+  auto slot = kept_.end();
   if (kept_.size() == most_) {
-    slot = static_cast<std::size_t>(random_() % offered_);
-    if (slot >= most_)
+    slot = std::max_element(kept_.begin(), kept_.end(),
+                            [](const Example& a, const Example& b) { return a.rank < b.rank; });
+    if (slot == kept_.end() || slot->rank < rank)
       return;
   }
-  Example example{row, Printable(key, kPreviewBytes), Printable(text.substr(0, text.find('\n')), kPreviewBytes)};
-  if (slot == kept_.size())
+  Example example{row, rank, Printable(key, kPreviewBytes), Printable(text.substr(0, text.find('\n')), kPreviewBytes)};
+  if (slot == kept_.end())
     kept_.push_back(std::move(example));
   else
-    kept_[slot] = std::move(example);
+    *slot = std::move(example);
 }
 
 std::vector<Example> Sample::InRowOrder() const {
