@@ -106,7 +106,7 @@ struct Example {
 
 // Keeps up to `most` of the rows given to it: those of the lowest rank, a
 // scrambling of the row's number, so that the rows kept are spread over
-// the whole index, and a row missed again is shown again.
+// the whole index and the same on every run.
 class Sample {
  public:
   explicit Sample(std::size_t most) : most_(most) {}
