@@ -163,6 +163,21 @@ void AddWord(std::string_view key, std::uint64_t order, Entry& entry, LineStore&
   AddLine(HeadwordText(key), entry.unwrapped, order, entry, store, counts);
 }
 
+// The first word of a first line, tags in brackets and parentheses
+// before it aside: what an empty key, which the tools that make an index
+// leave where a headword has no letters (`…`, `〃`, `&`), stands for.
+std::string_view FirstWord(std::string_view line) {
+  for (;;) {
+    while (!line.empty() && IsBlank(line.front()))
+      line.remove_prefix(1);
+    const std::string_view word = line.substr(0, std::min(line.find(' '), line.find('\t')));
+    const bool tag = (word.starts_with('[') && word.ends_with(']')) || (word.starts_with('(') && word.ends_with(')'));
+    if (!tag || word.size() < 2)
+      return word.ends_with(',') ? word.substr(0, word.size() - 1) : word;
+    line.remove_prefix(word.size());
+  }
+}
+
 void AddRow(const IndexRow& row, std::uint64_t order, Entry& entry, LineStore& store, DictdCounts& counts) {
   const Classified classified = Classify(row.key);
   if (classified.kind == KeyKind::kServerOnly) {
@@ -170,7 +185,8 @@ void AddRow(const IndexRow& row, std::uint64_t order, Entry& entry, LineStore& s
     return;
   }
   if (classified.kind == KeyKind::kWord) {
-    AddWord(row.key, order, entry, store, counts);
+    const bool empty = std::all_of(row.key.begin(), row.key.end(), IsBlank);
+    AddWord(empty ? FirstWord(entry.firstLine) : row.key, order, entry, store, counts);
     return;
   }
   const std::string information = InformationText(entry.clean);

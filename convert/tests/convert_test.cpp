@@ -261,6 +261,8 @@ TEST(HeadwordTest, TakesWhatTheFirstLineSpellsOfTheKey) {
       {"Banc \\Banc\\, Bancus \\Ban\"cus\\, Bank \\Bank\\, n. [OF. banc", "Bank", "Bank"},
       {"e\u0301tude /x/", "e\u0301tude", "e\u0301tude"},  // a combining mark is part of its letter
       {"! exclamation mark", "!", "!"},
+      {"D²-statistic /x/", "dstatistic", "(none)"},  // a digit more than the key
+      {"D²-statistic /x/", "d²-statistic", "D²-statistic"},
       {"«bonjour» /bɔ̃ʒuʁ/", "bonjour", "bonjour"},  // Latin-1's punctuation is no letter
       {"e\u0300 /x/", "e", "e\u0300"},
       {"bankrupt /x/", "bank", "(none)"},  // only whole words
@@ -515,6 +517,7 @@ TEST(DictdTest, GivesEveryKeyALineUnderItsOwnSpelling) {
           {{"c++"}, "C++\n  A language.\n"},
           {{"!", "exclamation mark"}, "exclamation mark\n\n  The character \"!\".\n"},
           {{"00-database-info"}, "A database whose information\nhas no first line of its own.\n"},
+          {{""}, " [tag] (x) 〃, おなじ /o̞nˈädʑi/\nditto\n"},  // an empty key: the first word
       },
       counts);
   EXPECT_EQ(lines, (std::vector<std::string>{
@@ -528,6 +531,7 @@ TEST(DictdTest, GivesEveryKeyALineUnderItsOwnSpelling) {
                        "exclamation_mark The character \"!\".",
                        "LIAR n. A lawyer with a roving commission.",
                        "ofisa afisa, ofisa poster",
+                       "〃 [tag] (x) 〃, おなじ /o̞nˈädʑi/ ditto",
                    }));
 }
 
