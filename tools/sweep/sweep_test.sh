@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs sweep.sh, with the built define-convert and define-sweep, on a
-# small database written here: two rows reached, two missed, one server
-# entry; then its bounds and its usage errors.
+# small database written here: two rows reached, two missed (their keys
+# are empty, which no word typed can be), one server entry; then its
+# bounds and its usage errors.
 set -euo pipefail
 build=$1
 sweep=$(dirname "${BASH_SOURCE[0]}")/sweep.sh
@@ -10,7 +11,7 @@ trap 'rm -rf "$dir"' EXIT
 # "apple\n a fruit\n" is 15 bytes at 0 (A, P); "LIAR, n. A lawyer.\n" 19
 # at 15 (P, T); "DEVIL, n. A fiend.\n" 19 at 34 (i, T).
 printf 'apple\n a fruit\nLIAR, n. A lawyer.\nDEVIL, n. A fiend.\n' >"$dir/tiny.dict"
-printf '00-database-utf8\tA\tA\napple\tA\tP\nApple\tA\tP\nliar\tP\tT\ndevil\ti\tT\n' >"$dir/tiny.index"
+printf '00-database-utf8\tA\tA\napple\tA\tP\nApple\tA\tP\n\tP\tT\n\ti\tT\n' >"$dir/tiny.index"
 
 failures=0
 fail() {
@@ -33,7 +34,7 @@ expect_status 0 "a sweep"
 grep -Eq '^tiny +4 +2 +2 +50\.00% +2 +0$' <<<"$out" || fail "no row of the database in: $out"
 grep -Eq '^total \(1 databases\) +4 +2 +2 +50\.00% +2 +0$' <<<"$out" || fail "no total in: $out"
 grep -Fxq '1 server entries left out' <<<"$out" || fail "the server entry not told in: $out"
-examples=$(grep -Fxc -e '  no headword: liar => LIAR, n. A lawyer.' -e '  no headword: devil => DEVIL, n. A fiend.' \
+examples=$(grep -Fxc -e '  no headword:  => LIAR, n. A lawyer.' -e '  no headword:  => DEVIL, n. A fiend.' \
   <<<"$out" || true)
 [[ $examples == 1 ]] || fail "not one example of the two in: $out"
 
