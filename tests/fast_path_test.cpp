@@ -410,7 +410,8 @@ TEST(FastPath, EveryPairOfFirstBytesAfterLongPadding) {
     }
   }
   for (const std::string_view word : {"", "k", "s", "\xE2\x84\xAA", "\xC5\xBF", "\xEF\xBF\xBD"}) {
-    for (std::size_t k = 0; k < kLanes.size() * kLastLineLengths.size(); ++k) {
+    // Every lane, end and shift.
+    for (std::size_t k = 0; k < kLanes.size() * kEndKinds * kShifts.size(); ++k) {
       ExpectSameCandidatesForProbes(word, turn++, paths);
       if (HasFatalFailure()) {
         return;
