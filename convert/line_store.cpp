@@ -93,15 +93,21 @@ std::size_t CutPoint(std::string_view text, std::size_t room) noexcept {
   return at > 0 ? at : room;
 }
 
+LineStore::LineStore(std::string_view label, std::uint64_t orderBase)
+    : label_(label.substr(0, kLongestLabel)), orderBase_(orderBase) {
+  if (!label_.empty())
+    mark_ = " [" + label_ + "]";
+}
+
 std::size_t LineStore::Add(std::string_view headword, std::string_view text, std::uint64_t order) {
   std::string cleaned;
   headword = CleanHeadword(headword, cleaned);
   headword = headword.substr(0, BoundaryAtOrBefore(headword, std::min(headword.size(), kLongestHeadword)));
-  const std::size_t room = kMaxLineBytes - headword.size() - 1;
+  const std::size_t room = kMaxLineBytes - headword.size() - mark_.size() - 1;
   std::size_t added = 0;
   do {
     const std::size_t cut = CutPoint(text, room);
-    Keep(headword, text.substr(0, cut), order + added);
+    Keep(headword, text.substr(0, cut), orderBase_ + order + added);
     ++added;
     text.remove_prefix(cut);
     if (text.starts_with(kSeparator)) {
@@ -114,7 +120,8 @@ std::size_t LineStore::Add(std::string_view headword, std::string_view text, std
 }
 
 void LineStore::Keep(std::string_view headword, std::string_view piece, std::uint64_t order) {
-  const std::size_t size = headword.size() + (piece.empty() ? 0 : 1 + piece.size());
+  const std::size_t lead = headword.size() + mark_.size();
+  const std::size_t size = lead + (piece.empty() ? 0 : 1 + piece.size());
   if (blocks_.empty() || blockSize_ - blockUsed_ < size) {
     blockSize_ = std::max(kBlockSize, size);
     blocks_.push_back(std::make_unique<char[]>(blockSize_));
@@ -122,10 +129,11 @@ void LineStore::Keep(std::string_view headword, std::string_view piece, std::uin
   }
   char* at = blocks_.back().get() + blockUsed_;
   std::memcpy(at, headword.data(), headword.size());
+  std::memcpy(at + headword.size(), mark_.data(), mark_.size());
   if (!piece.empty()) {
-    at[headword.size()] = ' ';
+    at[lead] = ' ';
     // A control byte in the text would end the line or show as garbage.
-    std::replace_copy_if(piece.begin(), piece.end(), at + headword.size() + 1, IsControl, ' ');
+    std::replace_copy_if(piece.begin(), piece.end(), at + lead + 1, IsControl, ' ');
   }
   const std::string_view line(at, size);
   lines_.push_back({Prefix(headword, 0), Prefix(headword, 8), order, line});

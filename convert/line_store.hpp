@@ -14,6 +14,14 @@ namespace define::convert {
 // allocations.
 class LineStore {
  public:
+  // A store whose every line names its source after the headword, as
+  // "HEADWORD [label] TEXT", when `label` is not empty; `orderBase` is added
+  // to every order, so that the lines of several sources merged keep the
+  // sources' order under one headword. A label is short: at most
+  // kLongestLabel bytes, none of them white space, a bracket or a control
+  // byte.
+  explicit LineStore(std::string_view label = {}, std::uint64_t orderBase = 0);
+
   // Adds "HEADWORD TEXT" (or HEADWORD alone when the text is empty),
   // split at separators into several lines under the same headword where
   // it would be longer than a line may be; gives the number of lines added.
@@ -37,6 +45,8 @@ class LineStore {
   std::size_t DropRepeats();
 
   [[nodiscard]] std::vector<std::string_view> Lines() const;
+  [[nodiscard]] std::string_view label() const noexcept { return label_; }
+  [[nodiscard]] std::uint64_t orderBase() const noexcept { return orderBase_; }
   [[nodiscard]] std::size_t size() const noexcept { return lines_.size(); }
 
  private:
@@ -53,11 +63,16 @@ class LineStore {
   static bool SameHeadword(const Line& a, const Line& b) noexcept;
   void Keep(std::string_view headword, std::string_view piece, std::uint64_t order);
 
+  std::string label_;
+  std::string mark_;  // " [label]", or nothing
+  std::uint64_t orderBase_ = 0;
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t blockUsed_ = 0;
   std::size_t blockSize_ = 0;
   std::vector<Line> lines_;
 };
+
+inline constexpr std::size_t kLongestLabel = 255;
 
 // How `a` sorts against `b` in the order of LineStore::Sort, ties aside:
 // below 0 before, 0 alike, above 0 after; and whether it sorts before.
