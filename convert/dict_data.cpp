@@ -128,10 +128,19 @@ MaybeFailure DictData::Inflate() {
     const long got = input_.Read(in_);
     if (got < 0)
       return SystemFailure("read");
+    if (got == 0 && memberEnded_) {
+      ended_ = true;
+      return std::nullopt;
+    }
     if (got == 0)
       return Failure{"the gzip stream is truncated (after " + std::to_string(end()) + " bytes of text)"};
     stream_.next_in = reinterpret_cast<Bytef*>(in_.data());
     stream_.avail_in = static_cast<uInt>(got);
+  }
+  if (memberEnded_) {
+    if (inflateReset(&stream_) != Z_OK)
+      return Failure{"zlib could not start the next gzip member"};
+    memberEnded_ = false;
   }
   const std::size_t room = text_.size() - kept_;
   stream_.next_out = reinterpret_cast<Bytef*>(text_.data() + kept_);
@@ -139,7 +148,7 @@ MaybeFailure DictData::Inflate() {
   const int result = inflate(&stream_, Z_NO_FLUSH);
   kept_ += room - stream_.avail_out;
   if (result == Z_STREAM_END) {
-    ended_ = true;
+    memberEnded_ = true;
     return std::nullopt;
   }
   if (result == Z_OK || result == Z_BUF_ERROR)

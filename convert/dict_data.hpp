@@ -14,7 +14,8 @@ namespace define::convert {
 
 // The text of a dictd data file, plain or gzip-compressed (as .dict.dz
 // is: one gzip member, whose random-access table is not needed when the
-// whole member is read in order). The text is read once, front to back,
+// whole member is read in order; or several members one after another,
+// whose texts are joined, as gzip -dc joins them). The text is read once, front to back,
 // and only the part from the last entry asked for onwards is kept, so
 // entries must be asked for in order of their offsets.
 class DictData {
@@ -61,6 +62,8 @@ class DictData {
   ByteInput& input_;
   bool compressed_;
   bool ended_ = false;
+  // A member has ended; what follows, if anything, is another.
+  bool memberEnded_ = false;
   z_stream stream_{};
   bool streamOpen_ = false;
   std::vector<char> in_;
