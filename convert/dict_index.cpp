@@ -43,6 +43,7 @@ std::optional<std::uint64_t> DecodeIndexNumber(std::string_view digits) noexcept
 }
 
 MaybeFailure ParseIndex(std::string_view text, std::vector<IndexRow>& rows) {
+  rows.reserve(rows.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   std::size_t lineNumber = 0;
   while (!text.empty()) {
     ++lineNumber;

@@ -236,7 +236,7 @@ void SortAndMerge(std::vector<LineStore>& parts, LineStore& store) {
       parts[into].Merge(parts[into + width]);
     });
   }
-  store.Merge(parts[0]);
+  store = std::move(parts[0]);
 }
 
 void Sum(const DictdCounts& part, DictdCounts& total) {

@@ -227,20 +227,22 @@ int ConvertDictd(const Options& options, Outputs& outputs, std::string& reading)
   std::string indexText;
   if (auto failure = ReadWholeFile(paths.index, indexText))
     return Fail(paths.index, *failure);
+  reading = paths.data;
+  MaybeFailure failure;
+  const ReadOnlyFile file(OpenForReading(paths.data, failure));
+  if (file.fd() < 0)
+    return Fail(paths.data, *failure);
+  FileInput input(file.fd());
+  // The data is inflated from here on, while the index is parsed.
+  DictData data(input, paths.compressed);
+  reading = paths.index;
   std::vector<IndexRow> rows;
   if (auto failure = ParseIndex(indexText, rows))
     return Fail(paths.index, *failure);
   reading = paths.data;
-  MaybeFailure failure;
-  const int fd = OpenForReading(paths.data, failure);
-  if (fd < 0)
-    return Fail(paths.data, *failure);
-  FileInput input(fd);
-  DictData data(input, paths.compressed);
   LineStore store;
   DictdCounts counts;
   failure = MakeDictdLines(rows, data, HasGcideKeys(rows), Threads(), store, counts);
-  close(fd);
   if (failure)
     return Fail(paths.data, *failure);
   const std::size_t repeats = store.DropRepeats() + counts.repeatsSkipped;

@@ -21,6 +21,11 @@ Failure SystemFailure(const char* doing) {
 
 }  // namespace
 
+ReadOnlyFile::~ReadOnlyFile() {
+  if (fd_ >= 0)
+    close(fd_);
+}
+
 Failure NotARegularFile(mode_t mode) {
   if (S_ISDIR(mode))
     return Failure{"is a folder"};

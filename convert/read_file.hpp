@@ -16,6 +16,19 @@ MaybeFailure ReadWholeFile(const std::string& path, std::string& text);
 // might never end (/dev/zero) or never begin (a FIFO without a writer).
 int OpenForReading(const std::string& path, MaybeFailure& failure);
 
+// A descriptor closed when it goes, after whatever reads it.
+class ReadOnlyFile {
+ public:
+  explicit ReadOnlyFile(int fd) noexcept : fd_(fd) {}
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+  ~ReadOnlyFile();
+  [[nodiscard]] int fd() const noexcept { return fd_; }
+
+ private:
+  int fd_;
+};
+
 // What a file that is not a regular one is, for a message: "is a folder",
 // "is a FIFO", ...
 Failure NotARegularFile(mode_t mode);
