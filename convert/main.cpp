@@ -237,7 +237,8 @@ int ConvertDictd(const Options& options, Outputs& outputs, std::string& reading)
   DictData data(input, paths.compressed);
   reading = paths.index;
   std::vector<IndexRow> rows;
-  if (auto failure = ParseIndex(indexText, rows))
+  failure = ParseIndex(indexText, rows);
+  if (failure)
     return Fail(paths.index, *failure);
   reading = paths.data;
   LineStore store;
