@@ -38,7 +38,7 @@ extern "C" void RemoveAndEnd(int signal) {
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
   sigaction(signal, &fallback, nullptr);
-  raise(signal);
+  (void)raise(signal);  // cannot fail for a valid signal
 }
 
 }  // namespace
