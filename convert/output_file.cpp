@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,7 @@ namespace define::convert {
 namespace {
 
 constexpr std::size_t kWriteSize = std::size_t{1024} * 1024;
+constexpr std::uint64_t kWritebackSize = std::uint64_t{8} * 1024 * 1024;
 constexpr int kAttempts = 100;
 // As many links as the system follows in a path.
 constexpr int kMostLinks = 40;
@@ -158,16 +160,36 @@ MaybeFailure WriteAll(int fd, std::string_view bytes) {
   return std::nullopt;
 }
 
+// What a file holds is put on the disk as it is written, where the system
+// can be asked to, so that the sync at the end has little left to wait
+// for; a pipe or a terminal says no, which changes nothing.
+void StartWriteback(int fd, std::uint64_t from, std::uint64_t count) noexcept {
+#if defined(DEFINE_HAVE_SYNC_FILE_RANGE)
+  (void)sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(count), SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+  (void)from;
+  (void)count;
+#endif
+}
+
 MaybeFailure WriteLines(int fd, const std::vector<std::string_view>& lines) {
   std::string block;
   block.reserve(kWriteSize + 65536);
+  std::uint64_t written = 0;
+  std::uint64_t synced = 0;
   for (const std::string_view line : lines) {
     block.append(line);
     block.push_back('\n');
     if (block.size() >= kWriteSize) {
       if (auto failure = WriteAll(fd, block))
         return failure;
+      written += block.size();
       block.clear();
+      if (written - synced >= kWritebackSize) {
+        StartWriteback(fd, synced, written - synced);
+        synced = written;
+      }
     }
   }
   return WriteAll(fd, block);
