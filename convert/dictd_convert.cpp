@@ -7,6 +7,7 @@
 #include <atomic>
 #include <new>
 #include <span>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 
@@ -187,6 +188,8 @@ void RunParallel(unsigned count, const Work& work) {
     try {
       work(part);
     } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+    } catch (const std::length_error&) {
       outOfMemory = true;
     }
   };

@@ -66,12 +66,16 @@ bool ReadAhead::Produce() noexcept {
     }
     block.resize(filled);
   } catch (const std::bad_alloc&) {
-    failure = Failure{"out of memory"};
+    failure = Failure{"out of memory"};  // short enough to need no memory
   }
   const std::lock_guard lock(mutex_);
   if (filled > 0) {
-    ready_ += filled;
-    blocks_.push_back(std::move(block));
+    try {
+      blocks_.push_back(std::move(block));
+      ready_ += filled;
+    } catch (const std::bad_alloc&) {
+      failure = Failure{"out of memory"};
+    }
   }
   if (failure || ended) {
     done_ = true;

@@ -287,17 +287,25 @@ TEST(ConvertEdgeTest, SyncsBeforeTheRenamesAndRenamesTheDictionaryFirst) {
   EXPECT_EQ(calls.back(), "fsync folder");
 }
 
-// A data file whose one entry is more than the process may have.
-TEST(ConvertEdgeTest, RunningOutOfMemoryIsAFailureLikeAnyOther) {
+// Whether this build has AddressSanitizer, which keeps the memory and the
+// allocator to itself.
+constexpr bool kSanitized =
 #if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer's shadow memory is more than any limit";
+    true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "the sanitizer's shadow memory is more than any limit";
+    true;
+#else
+    false;
 #endif
+#else
+    false;
 #endif
-  if (Command::Emulated() || Command::Wrapped())
-    GTEST_SKIP() << "an emulator or valgrind needs more memory than the limit";
+
+// A data file whose one entry is more than the process may have.
+TEST(ConvertEdgeTest, RunningOutOfMemoryIsAFailureLikeAnyOther) {
+  if (kSanitized || Command::Emulated() || Command::Wrapped())
+    GTEST_SKIP() << "a sanitizer, an emulator or valgrind needs more memory than the limit";
   constexpr std::size_t kEntry = std::size_t{255} * 1024 * 1024;
   constexpr rlim_t kLimit = rlim_t{96} * 1024 * 1024;
   // The zeros deflated a piece at a time, so that the test needs little
@@ -329,6 +337,27 @@ TEST(ConvertEdgeTest, RunningOutOfMemoryIsAFailureLikeAnyOther) {
   EXPECT_TRUE(Failed(result)) << "status " << result.status;
   EXPECT_EQ(result.err, "define-convert: huge.dict.dz: out of memory\n");
   EXPECT_EQ(Files(dir), (std::vector<std::string>{"huge.dict.dz", "huge.index"}));
+}
+
+// Enough rows for every thread, and memory that runs out on all but the
+// first, in the middle of the conversion.
+TEST(ConvertEdgeTest, RunningOutOfMemoryOnAnotherThreadIsAFailureToo) {
+  if (kSanitized)
+    GTEST_SKIP() << "the sanitizer's allocator cannot be replaced";
+  if (UsableProcessors() < 2)
+    GTEST_SKIP() << "one processor: the conversion runs on one thread";
+  std::vector<testing::Body> bodies;
+  for (int i = 0; i < 40000; ++i)
+    bodies.push_back({{"w" + std::to_string(i)}, "w" + std::to_string(i) + "\n a word\n"});
+  const testing::Database database = MakeDatabase(bodies);
+  TempDir dir;
+  dir.Write("many.index", database.index);
+  dir.Write("many.dict", database.text);
+  const Result result =
+      Command(dir).Args({"-o", "out.txt", "many"}).Env({"LD_PRELOAD=" DEFINE_THREAD_MEMORY_LIBRARY}).Run();
+  EXPECT_TRUE(Failed(result)) << "status " << result.status;
+  EXPECT_EQ(result.err, "define-convert: many.dict: out of memory\n");
+  EXPECT_EQ(Files(dir), (std::vector<std::string>{"many.dict", "many.index"}));
 }
 
 // On a thread held to one processor; the count of all of them is no
