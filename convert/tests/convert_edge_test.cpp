@@ -340,7 +340,8 @@ TEST(ConvertEdgeTest, RunningOutOfMemoryIsAFailureLikeAnyOther) {
 }
 
 // Enough rows for every thread, and memory that runs out on all but the
-// first, in the middle of the conversion.
+// first: the converting threads' with plain data, the inflating one's with
+// compressed data.
 TEST(ConvertEdgeTest, RunningOutOfMemoryOnAnotherThreadIsAFailureToo) {
   if (kSanitized)
     GTEST_SKIP() << "the sanitizer's allocator cannot be replaced";
@@ -350,14 +351,17 @@ TEST(ConvertEdgeTest, RunningOutOfMemoryOnAnotherThreadIsAFailureToo) {
   for (int i = 0; i < 40000; ++i)
     bodies.push_back({{"w" + std::to_string(i)}, "w" + std::to_string(i) + "\n a word\n"});
   const testing::Database database = MakeDatabase(bodies);
-  TempDir dir;
-  dir.Write("many.index", database.index);
-  dir.Write("many.dict", database.text);
-  const Result result =
-      Command(dir).Args({"-o", "out.txt", "many"}).Env({"LD_PRELOAD=" DEFINE_THREAD_MEMORY_LIBRARY}).Run();
-  EXPECT_TRUE(Failed(result)) << "status " << result.status;
-  EXPECT_EQ(result.err, "define-convert: many.dict: out of memory\n");
-  EXPECT_EQ(Files(dir), (std::vector<std::string>{"many.dict", "many.index"}));
+  for (const bool compressed : {false, true}) {
+    const std::string data = compressed ? "many.dict.dz" : "many.dict";
+    TempDir dir;
+    dir.Write("many.index", database.index);
+    dir.Write(data, compressed ? Dictzip(database.text, 65536) : database.text);
+    const Result result =
+        Command(dir).Args({"-o", "out.txt", "many"}).Env({"LD_PRELOAD=" DEFINE_THREAD_MEMORY_LIBRARY}).Run();
+    EXPECT_TRUE(Failed(result)) << data << ": status " << result.status;
+    EXPECT_EQ(result.err, "define-convert: " + data + ": out of memory\n");
+    EXPECT_EQ(Files(dir), (std::vector<std::string>{data, "many.index"}));
+  }
 }
 
 // On a thread held to one processor; the count of all of them is no
