@@ -371,6 +371,7 @@ TEST(ProcessorsTest, CountsOnlyTheProcessorsThisProcessMayUse) {
   ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
   unsigned mine = 0;
   unsigned alone = 0;
+  bool pinned = false;
   std::thread held([&] {
     cpu_set_t one;
     CPU_ZERO(&one);
@@ -381,15 +382,18 @@ TEST(ProcessorsTest, CountsOnlyTheProcessorsThisProcessMayUse) {
       }
     }
     mine = UsableProcessors();
-    if (sched_setaffinity(0, sizeof one, &one) == 0)
-      alone = UsableProcessors();
+    pinned = sched_setaffinity(0, sizeof one, &one) == 0;
+    alone = UsableProcessors();
   });
   held.join();
 #if defined(DEFINE_HAVE_SCHED_GETAFFINITY)
   EXPECT_EQ(mine, static_cast<unsigned>(CPU_COUNT(&all)));
-  EXPECT_EQ(alone, 1U);
+  if (pinned)
+    EXPECT_EQ(alone, 1U);
 #else
   EXPECT_EQ(mine, std::thread::hardware_concurrency());
+  if (pinned)
+    EXPECT_EQ(alone, mine);  // all of them, whatever the mask
 #endif
 }
 
