@@ -388,12 +388,14 @@ TEST(ProcessorsTest, CountsOnlyTheProcessorsThisProcessMayUse) {
   held.join();
 #if defined(DEFINE_HAVE_SCHED_GETAFFINITY)
   EXPECT_EQ(mine, static_cast<unsigned>(CPU_COUNT(&all)));
-  if (pinned)
+  if (pinned) {
     EXPECT_EQ(alone, 1U);
+  }
 #else
   EXPECT_EQ(mine, std::thread::hardware_concurrency());
-  if (pinned)
+  if (pinned) {
     EXPECT_EQ(alone, mine);  // all of them, whatever the mask
+  }
 #endif
 }
 
