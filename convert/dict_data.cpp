@@ -14,8 +14,8 @@ constexpr std::size_t kReadSize = std::size_t{256} * 1024;
 // How far the inflating may run ahead of the reader: a few windows of the
 // conversion, so that it fills the time the converting threads leave
 // (one that ends its part of a window before the others) and the text of
-// the next window is there when they are done. On two processors that is
-// a tenth of the time for 40 MiB more at the peak; on many, neither.
+// the next window is there when they are done. On two processors that
+// saves some 6% of the time for 40 MiB more at the peak.
 constexpr std::size_t kInflatedAhead = std::size_t{64} * 1024 * 1024;
 // No entry of any database comes near this; it keeps a wrong length from
 // asking for more memory than a 32-bit process has.
