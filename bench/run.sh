@@ -43,7 +43,7 @@ if $quick; then
   corpus_flags=(--quick)
 fi
 if [[ ! -f $stamp && ! -f $corpora/.complete ]]; then
-  node tools/wordnet/convert.mjs "$work/wordnet.txt" 2>/dev/null
+  cp build/release/dictionary.txt "$work/wordnet.txt"
   node bench/corpora.mjs "$corpora" "$work/wordnet.txt" "${corpus_flags[@]}"
   touch "$stamp"
 fi

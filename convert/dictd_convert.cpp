@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <deque>
 #include <new>
 #include <span>
 #include <stdexcept>
@@ -13,12 +14,17 @@
 
 #include "entry_text.hpp"
 #include "gcide_escapes.hpp"
+#include "key_spelling.hpp"
 #include "signals.hpp"
 #include "utf8_repair.hpp"
 
 namespace define::convert {
 
 namespace {
+
+// Room in the order of a row's lines for the pieces of a long entry, and
+// for a second spelling of its headword after them.
+constexpr unsigned kPieceBits = 16;
 
 bool Exists(const std::string& path) {
   struct stat status {};
@@ -62,14 +68,19 @@ Classified Classify(std::string_view key) {
 struct Entry {
   std::string clean;  // valid UTF-8, escapes mapped
   std::string unwrapped;
-  std::vector<std::string_view> forms;
-  // The lines made of it so far: a headword and the form it came from.
-  std::vector<std::pair<std::string, const char*>> written;
+  std::string_view firstLine;
+  bool gcide = false;
+  // The lines made of it so far, as headword and text: most of GCIDE's
+  // extra keys give one that is there already.
+  std::vector<std::pair<std::string, std::string_view>> written;
+  std::deque<std::string> parts;  // the texts of marked parts written
 };
 
 void PrepareEntry(std::string_view body, bool escapes, Entry& entry, DictdCounts& counts) {
   entry.clean.clear();
   entry.written.clear();
+  entry.parts.clear();
+  entry.gcide = escapes;
   if (escapes) {
     std::string repaired;
     counts.bytesReplaced += AppendRepairedUtf8(body, repaired);
@@ -79,20 +90,26 @@ void PrepareEntry(std::string_view body, bool escapes, Entry& entry, DictdCounts
   }
   const std::string_view clean = entry.clean;
   entry.unwrapped = Unwrap(clean);
-  entry.forms = HeadwordForms(clean.substr(0, clean.find('\n')));
+  entry.firstLine = clean.substr(0, clean.find('\n'));
 }
 
-// The text after the headword that begins it, if it does.
-std::string_view AfterHeadword(std::string_view text, std::string_view form) {
-  const std::string shown = Unwrap(form);
+bool IsBlank(char c) noexcept {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The text after the first line's bytes up to `end`, when the unwrapped
+// text begins with them, without the comma or the like and the space
+// that part the headword from what follows; all of the text otherwise.
+std::string_view AfterHeadword(std::string_view text, std::string_view lead) {
+  const std::string shown = Unwrap(lead);
   if (shown.empty() || !text.starts_with(shown))
     return text;
-  const std::string_view rest = text.substr(shown.size());
+  std::string_view rest = text.substr(shown.size());
+  if (rest.starts_with(',') || rest.starts_with(';') || rest.starts_with(':'))
+    rest.remove_prefix(1);
   if (rest.starts_with(kSeparator))
     return rest.substr(kSeparator.size());
-  if (rest.starts_with(' '))
-    return rest.substr(1);
-  return rest.empty() ? rest : text;
+  return rest.starts_with(' ') ? rest.substr(1) : rest;
 }
 
 // The information text without its first line when that only names it.
@@ -105,42 +122,80 @@ std::string InformationText(std::string_view clean) {
   return Unwrap(clean);
 }
 
+void AddLine(const std::string& headword, std::string_view text, std::uint64_t order, Entry& entry, LineStore& store,
+             DictdCounts& counts) {
+  if (headword.empty()) {
+    ++counts.rowsWithoutHeadword;
+    return;
+  }
+  const auto same = [&](const auto& made) { return made.first == headword && made.second == text; };
+  if (std::any_of(entry.written.begin(), entry.written.end(), same)) {
+    ++counts.repeatsSkipped;
+    return;
+  }
+  entry.written.emplace_back(headword, text);
+  const std::size_t added = store.Add(headword, text, order);
+  counts.linesAdded += added;
+  counts.linesSplit += added > 1 ? added : 0;
+}
+
+// A key that the first line spells is written as the line spells it (and,
+// for GCIDE, also as its pronunciation spells it: `Caf'e` and `Café`),
+// with the text after it when it begins the line. Any other key names a
+// word inside the entry: it is written as the key, with the part of the
+// entry that is marked as its own, or else the whole entry.
+void AddWord(std::string_view key, std::uint64_t order, Entry& entry, LineStore& store, DictdCounts& counts) {
+  const std::string_view line = entry.firstLine;
+  if (const auto spelling = FindSpelling(line, key)) {
+    const std::string_view form = line.substr(spelling->begin, spelling->end - spelling->begin);
+    const bool leads = std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(spelling->begin), IsBlank);
+    const std::string_view text =
+        leads ? AfterHeadword(entry.unwrapped, line.substr(0, spelling->end)) : entry.unwrapped;
+    AddLine(HeadwordText(form), text, order, entry, store, counts);
+    if (entry.gcide) {
+      std::string spelled;
+      const std::string_view pronounced = SpelledForm(entry.clean, form, spelled);
+      if (pronounced != form)
+        AddLine(HeadwordText(pronounced), text, order + (std::uint64_t{1} << (kPieceBits - 1)), entry, store, counts);
+    }
+    return;
+  }
+  if (const auto part = MarkedPart(entry.clean, key)) {
+    entry.parts.push_back(Unwrap(*part));
+    AddLine(HeadwordText(key), entry.parts.back(), order, entry, store, counts);
+    return;
+  }
+  AddLine(HeadwordText(key), entry.unwrapped, order, entry, store, counts);
+}
+
+// The first word of a first line, tags in brackets and parentheses
+// before it aside: what an empty key, which the tools that make an index
+// leave where a headword has no letters (`…`, `〃`, `&`), stands for.
+std::string_view FirstWord(std::string_view line) {
+  for (;;) {
+    while (!line.empty() && IsBlank(line.front()))
+      line.remove_prefix(1);
+    const std::string_view word = line.substr(0, std::min(line.find(' '), line.find('\t')));
+    const bool tag = (word.starts_with('[') && word.ends_with(']')) || (word.starts_with('(') && word.ends_with(')'));
+    if (!tag || word.size() < 2)
+      return word.ends_with(',') ? word.substr(0, word.size() - 1) : word;
+    line.remove_prefix(word.size());
+  }
+}
+
 void AddRow(const IndexRow& row, std::uint64_t order, Entry& entry, LineStore& store, DictdCounts& counts) {
   const Classified classified = Classify(row.key);
   if (classified.kind == KeyKind::kServerOnly) {
     ++counts.serverEntriesSkipped;
     return;
   }
-  std::string headword;
-  std::string information;
-  std::string_view text;
-  if (classified.kind == KeyKind::kInformation) {
-    headword = classified.headword;
-    information = InformationText(entry.clean);
-    text = information;
-  } else {
-    const std::string_view form = ChooseHeadword(entry.forms, row.key);
-    std::string spelled;
-    headword = HeadwordText(SpelledForm(entry.clean, form, spelled));
-    text = AfterHeadword(entry.unwrapped, form);
-    if (headword.empty())
-      headword = HeadwordText(row.key);
-    // Another key of the same entry that gives the same line, as most of
-    // GCIDE's extra keys do, is left out here rather than sorted first.
-    std::pair<std::string, const char*> made(headword, form.data());
-    if (std::find(entry.written.begin(), entry.written.end(), made) != entry.written.end()) {
-      ++counts.repeatsSkipped;
-      return;
-    }
-    entry.written.push_back(std::move(made));
-  }
-  if (headword.empty()) {
-    ++counts.rowsWithoutHeadword;
+  if (classified.kind == KeyKind::kWord) {
+    const bool empty = std::all_of(row.key.begin(), row.key.end(), IsBlank);
+    AddWord(empty ? FirstWord(entry.firstLine) : row.key, order, entry, store, counts);
     return;
   }
-  const std::size_t added = store.Add(headword, text, order);
-  counts.linesAdded += added;
-  counts.linesSplit += added > 1 ? added : 0;
+  const std::string information = InformationText(entry.clean);
+  AddLine(classified.headword, information, order, entry, store, counts);
 }
 
 // Where a row's entry lies, and which row it is; rows in order of their
@@ -169,8 +224,6 @@ std::vector<Place> InOffsetOrder(const std::vector<IndexRow>& rows) {
 // for.
 constexpr std::uint64_t kWindow = std::uint64_t{16} * 1024 * 1024;
 constexpr std::size_t kRowsWorthAThread = 4096;
-// Room in the order of a row's lines for the pieces of a long entry.
-constexpr unsigned kPieceBits = 16;
 
 Failure AtRow(const Failure& failure, const IndexRow& row) {
   return Failure{failure.what + " (index line " + std::to_string(row.lineNumber) + ")"};
@@ -214,16 +267,20 @@ void RunParallel(unsigned count, const Work& work) {
     throw std::bad_alloc();
 }
 
-void AddRows(const std::vector<IndexRow>& rows, std::span<const Place> places, const DictData& data, bool escapes,
-             LineStore& store, DictdCounts& counts) {
+// The rows of places[begin, end); a row's lines are ordered by where its
+// place is among all the places, so that the lines of one headword come
+// in the order of the data.
+void AddRows(const std::vector<IndexRow>& rows, std::span<const Place> places, std::size_t begin, std::size_t end,
+             const DictData& data, bool escapes, LineStore& store, DictdCounts& counts) {
   Entry entry;
   const Place* previous = nullptr;
-  for (const Place& place : places) {
+  for (std::size_t i = begin; i < end; ++i) {
+    const Place& place = places[i];
     if (previous == nullptr || place.offset != previous->offset || place.length != previous->length) {
       PrepareEntry(data.View(place.offset, place.length), escapes, entry, counts);
     }
     previous = &place;
-    AddRow(rows[place.row], static_cast<std::uint64_t>(place.row) << kPieceBits, entry, store, counts);
+    AddRow(rows[place.row], static_cast<std::uint64_t>(i) << kPieceBits, entry, store, counts);
   }
 }
 
@@ -294,7 +351,7 @@ MaybeFailure MakeDictdLines(const std::vector<IndexRow>& rows, DictData& data, b
     RunParallel(used, [&](unsigned part) {
       const std::size_t begin = from + count * part / used;
       const std::size_t end = from + count * (part + 1) / used;
-      AddRows(rows, std::span(places).subspan(begin, end - begin), data, escapes, parts[part], partCounts[part]);
+      AddRows(rows, places, begin, end, data, escapes, parts[part], partCounts[part]);
     });
     from = to;
   }

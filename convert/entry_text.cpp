@@ -23,16 +23,6 @@ bool IsDigit(char c) noexcept {
   return c >= '0' && c <= '9';
 }
 
-// "2. To heap", "12. (Law)": up to three digits, a full stop, a space.
-bool BeginsNumberedSense(std::string_view line) noexcept {
-  std::size_t digits = 0;
-  while (digits < line.size() && digits < 4 && IsDigit(line[digits]))
-    ++digits;
-  if (digits == 0 || digits > 3 || digits + 1 >= line.size())
-    return false;
-  return line[digits] == '.' && IsBlank(line[digits + 1]);
-}
-
 // Builds the unwrapped line a line of text at a time. Most of a line is
 // copied as it stands: only white space other than one space between two
 // words, and the braces, need a look of their own.
@@ -51,7 +41,7 @@ class Joiner {
       const char c = line[at];
       if (!NeedsLook(c))
         continue;
-      if (c == ' ' && IsPlainSpace(line, at))
+      if (c == ' ' && IsPlainSpace(line, at, depth_))
         continue;
       out_.append(line.substr(run, at - run));
       if (c == '{' || c == '}') {
@@ -73,11 +63,12 @@ class Joiner {
  private:
   static bool NeedsLook(char c) noexcept { return static_cast<unsigned char>(c) <= ' ' || c == '{' || c == '}'; }
 
-  // One space between two words, neither of them beside a brace that it
-  // would split from its word.
-  static bool IsPlainSpace(std::string_view line, std::size_t at) noexcept {
+  // One space between two words, neither of them beside a brace of a
+  // cross-reference that it would split from its word. A brace outside
+  // one is text like any other.
+  static bool IsPlainSpace(std::string_view line, std::size_t at, int depth) noexcept {
     const char next = line[at + 1];
-    return !IsBlank(next) && next != '}' && line[at - 1] != '{';
+    return !IsBlank(next) && (depth == 0 || (next != '}' && line[at - 1] != '{'));
   }
 
   void Join(bool broken, char next) {
@@ -85,7 +76,7 @@ class Joiner {
       return;
     if (broken && depth_ == 0) {
       out_.append(kSeparator);
-    } else if (out_.back() != '{' && next != '}') {
+    } else if (depth_ == 0 || (out_.back() != '{' && next != '}')) {
       out_.push_back(' ');
     }
   }
@@ -94,55 +85,16 @@ class Joiner {
   int depth_ = 0;
 };
 
-// Letters and digits of ASCII, and every byte of a multi-byte character:
-// what the index's keys are made of.
-bool IsKeyByte(char c) noexcept {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= 0x80 || (byte >= '0' && byte <= '9') || ((byte | 0x20U) >= 'a' && (byte | 0x20U) <= 'z');
-}
-
-char Lower(char c) noexcept {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Whether two texts are the same key: their key bytes alike, ASCII case
-// ignored.
-bool SameKey(std::string_view a, std::string_view b) noexcept {
-  std::size_t i = 0;
-  std::size_t j = 0;
-  for (;;) {
-    while (i < a.size() && !IsKeyByte(a[i]))
-      ++i;
-    while (j < b.size() && !IsKeyByte(b[j]))
-      ++j;
-    if (i == a.size() || j == b.size())
-      return i == a.size() && j == b.size();
-    if (Lower(a[i]) != Lower(b[j]))
-      return false;
-    ++i;
-    ++j;
-  }
-}
-
-// GCIDE's first line: forms, each before a pronunciation in backslashes,
-// listed with ", " between them.
-std::vector<std::string_view> GcideForms(std::string_view line) {
-  std::vector<std::string_view> forms;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t open = line.find(" \\", from);
-    if (open == std::string_view::npos)
-      break;
-    forms.push_back(Trim(line.substr(from, open - from)));
-    const std::size_t close = line.find('\\', open + 2);
-    if (close == std::string_view::npos || line.substr(close + 1, 2) != ", ")
-      break;
-    from = close + 3;
-  }
-  return forms;
-}
-
 }  // namespace
+
+bool BeginsNumberedSense(std::string_view line) noexcept {
+  std::size_t digits = 0;
+  while (digits < line.size() && digits < 4 && IsDigit(line[digits]))
+    ++digits;
+  if (digits == 0 || digits > 3 || digits + 1 >= line.size())
+    return false;
+  return line[digits] == '.' && IsBlank(line[digits + 1]);
+}
 
 std::string Unwrap(std::string_view text) {
   Joiner joiner(text.size());
@@ -158,30 +110,6 @@ std::string Unwrap(std::string_view text) {
     broken = false;
   }
   return joiner.Take();
-}
-
-std::vector<std::string_view> HeadwordForms(std::string_view firstLine) {
-  const std::string_view line = Trim(firstLine);
-  std::vector<std::string_view> forms = GcideForms(line);
-  if (!forms.empty())
-    return forms;
-  const std::size_t end = std::min(line.find(" /"), line.find(" <"));
-  const std::string_view form = Trim(line.substr(0, end));
-  if (!form.empty())
-    forms.push_back(form);
-  return forms;
-}
-
-std::string_view ChooseHeadword(const std::vector<std::string_view>& forms, std::string_view key) {
-  for (const std::string_view form : forms) {
-    if (!form.empty() && SameKey(form, key))
-      return form;
-  }
-  for (const std::string_view form : forms) {
-    if (!form.empty())
-      return form;
-  }
-  return key;
 }
 
 std::string_view SpelledForm(std::string_view text, std::string_view form, std::string& spelled) {

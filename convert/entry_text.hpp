@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace define::convert {
 
@@ -17,16 +16,8 @@ inline constexpr std::string_view kSeparator = " | ";
 // space inside its braces.
 std::string Unwrap(std::string_view text);
 
-// The forms that an entry's first line names as its headword: for GCIDE
-// each `WORD \pro*nun"ci*a*tion\` of a list (`Banc \Banc\, Bank \Bank\`),
-// else the text before ` /` or ` <` (FreeDict: `Bank /bˈaŋk/ <fem>`), else
-// the whole line (jargon, foldoc).
-std::vector<std::string_view> HeadwordForms(std::string_view firstLine);
-
-// The form that the search key stands for, compared as the tools that make
-// the keys compare (ASCII case and everything but letters and digits
-// ignored); the first form when none is; the key when there is no form.
-std::string_view ChooseHeadword(const std::vector<std::string_view>& forms, std::string_view key);
+// "2. To heap", "12. (Law)": up to three digits, a full stop, a space.
+bool BeginsNumberedSense(std::string_view line) noexcept;
 
 // The spelling of a GCIDE form that `text` has right after it in its
 // pronunciation, with the stress and syllable marks dropped (`Caf'e

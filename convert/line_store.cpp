@@ -7,6 +7,7 @@
 
 #include "entry_text.hpp"
 #include "line_rules.hpp"
+#include "utf8_repair.hpp"
 
 namespace define::convert {
 
@@ -32,11 +33,33 @@ std::size_t BoundaryAtOrBefore(std::string_view text, std::size_t at) noexcept {
   return at;
 }
 
-std::uint64_t Prefix(std::string_view line, std::size_t from) noexcept {
+// Eight bytes of a headword from `from` on, folded, as a number that
+// compares as they do; a headword holds no NUL byte, so the zeros past its
+// end put it before every longer one.
+std::uint64_t Prefix(std::string_view headword, std::size_t from) noexcept {
   std::uint64_t value = 0;
   for (std::size_t i = from; i < from + 8; ++i)
-    value = (value << 8U) | (i < line.size() ? Folded(line[i]) : 0U);
+    value = (value << 8U) | (i < headword.size() ? Folded(headword[i]) : 0U);
   return value;
+}
+
+bool IsControl(char c) noexcept {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
+// A headword as a line can hold it: valid UTF-8, its control bytes and
+// spaces turned into '_', which the lookup's headwords use between words.
+std::string_view CleanHeadword(std::string_view headword, std::string& cleaned) {
+  const bool clean = IsValidUtf8(headword) &&
+                     std::none_of(headword.begin(), headword.end(), [](char c) { return c == ' ' || IsControl(c); });
+  if (clean)
+    return headword;
+  cleaned.clear();
+  AppendRepairedUtf8(headword, cleaned);
+  std::replace_if(
+      cleaned.begin(), cleaned.end(), [](char c) { return c == ' ' || IsControl(c); }, '_');
+  return cleaned;
 }
 
 }  // namespace
@@ -71,6 +94,8 @@ std::size_t CutPoint(std::string_view text, std::size_t room) noexcept {
 }
 
 std::size_t LineStore::Add(std::string_view headword, std::string_view text, std::uint64_t order) {
+  std::string cleaned;
+  headword = CleanHeadword(headword, cleaned);
   headword = headword.substr(0, BoundaryAtOrBefore(headword, std::min(headword.size(), kLongestHeadword)));
   const std::size_t room = kMaxLineBytes - headword.size() - 1;
   std::size_t added = 0;
@@ -99,23 +124,24 @@ void LineStore::Keep(std::string_view headword, std::string_view piece, std::uin
   std::memcpy(at, headword.data(), headword.size());
   if (!piece.empty()) {
     at[headword.size()] = ' ';
-    std::memcpy(at + headword.size() + 1, piece.data(), piece.size());
+    // A control byte in the text would end the line or show as garbage.
+    std::replace_copy_if(piece.begin(), piece.end(), at + headword.size() + 1, IsControl, ' ');
   }
   const std::string_view line(at, size);
-  lines_.push_back({Prefix(line, 0), Prefix(line, 8), order, line});
+  lines_.push_back({Prefix(headword, 0), Prefix(headword, 8), order, line});
   blockUsed_ += size;
 }
 
-// Runs after the sort, which puts every repeat in the run of lines that
-// fold alike; a run is short but for a pathological input, which gets a
-// set.
+// Runs after the sort, which puts every repeat in the run of lines whose
+// headwords fold alike; a run is short but for a headword of very many
+// lines, which gets a set.
 std::size_t LineStore::DropRepeats() {
   constexpr std::size_t kShortRun = 16;
   std::size_t kept = 0;
   std::unordered_set<std::string_view> seen;
   for (std::size_t start = 0; start < lines_.size();) {
     std::size_t end = start + 1;
-    while (end < lines_.size() && FoldAlike(lines_[start], lines_[end]))
+    while (end < lines_.size() && SameHeadword(lines_[start], lines_[end]))
       ++end;
     const std::size_t runKept = kept;
     seen.clear();
@@ -136,13 +162,18 @@ std::size_t LineStore::DropRepeats() {
   return dropped;
 }
 
+// By headword alone, so that the lines of one headword keep the order
+// they were given; lines given the same order, which only a source's
+// repeats are, by their bytes, so that any number of threads gives the
+// same file.
 bool LineStore::Before(const Line& a, const Line& b) noexcept {
   if (a.high != b.high)
     return a.high < b.high;
   if (a.low != b.low)
     return a.low < b.low;
-  const int compared = FoldedCompare(a.text, b.text);
-  return compared != 0 ? compared < 0 : a.order < b.order;
+  if (const int compared = FoldedCompare(HeadwordOf(a.text), HeadwordOf(b.text)); compared != 0)
+    return compared < 0;
+  return a.order != b.order ? a.order < b.order : a.text < b.text;
 }
 
 void LineStore::Sort() {
@@ -160,8 +191,8 @@ void LineStore::Merge(LineStore& other) {
   blockUsed_ = blockSize_;  // the last block taken may be the other's
 }
 
-bool LineStore::FoldAlike(const Line& a, const Line& b) noexcept {
-  return a.high == b.high && a.low == b.low && FoldedCompare(a.text, b.text) == 0;
+bool LineStore::SameHeadword(const Line& a, const Line& b) noexcept {
+  return a.high == b.high && a.low == b.low && FoldedCompare(HeadwordOf(a.text), HeadwordOf(b.text)) == 0;
 }
 
 std::vector<std::string_view> LineStore::Lines() const {

@@ -18,29 +18,31 @@ class LineStore {
   // split at separators into several lines under the same headword where
   // it would be longer than a line may be; gives the number of lines added.
   // `order` (and order + 1, ... for the further pieces) places the line
-  // among lines that sort alike.
+  // among the lines of the same headword. The headword is made valid
+  // UTF-8, its spaces and control bytes '_'; the text, which must be valid
+  // UTF-8, has its control bytes made spaces.
   std::size_t Add(std::string_view headword, std::string_view text, std::uint64_t order);
 
-  // Sorts as `LC_ALL=C sort -f -s` does: bytes compared with a-z taken as
-  // A-Z, a line that is a prefix of another first, lines that tie by
-  // their order.
+  // Sorts by headword as `LC_ALL=C sort -f -s -t' ' -k1,1` does: bytes
+  // compared with a-z taken as A-Z, a headword that is a prefix of another
+  // first, the lines of one headword by their order.
   void Sort();
 
   // Takes the lines of another sorted store into this sorted one, in the
   // same order.
   void Merge(LineStore& other);
 
-  // After Sort: drops every line that is the same bytes as an earlier one;
-  // gives how many went.
+  // After Sort: drops every line that is the same bytes as an earlier one
+  // of its headword; gives how many went.
   std::size_t DropRepeats();
 
   [[nodiscard]] std::vector<std::string_view> Lines() const;
   [[nodiscard]] std::size_t size() const noexcept { return lines_.size(); }
 
  private:
-  // The first bytes of a line, folded, as two numbers that compare as the
-  // bytes do, decide most comparisons without a look at the line itself,
-  // which lies somewhere else in memory.
+  // The first bytes of a line's headword, folded, as two numbers that
+  // compare as the bytes do, decide most comparisons without a look at the
+  // line itself, which lies somewhere else in memory.
   struct Line {
     std::uint64_t high;
     std::uint64_t low;
@@ -48,7 +50,7 @@ class LineStore {
     std::string_view text;
   };
   static bool Before(const Line& a, const Line& b) noexcept;
-  static bool FoldAlike(const Line& a, const Line& b) noexcept;
+  static bool SameHeadword(const Line& a, const Line& b) noexcept;
   void Keep(std::string_view headword, std::string_view piece, std::uint64_t order);
 
   std::vector<std::unique_ptr<char[]>> blocks_;

@@ -49,7 +49,7 @@ constexpr std::string_view kUsage =
 
 constexpr std::string_view kWhatSourceIs =
     "SOURCE is a dictd index (NAME.index, with NAME.dict.dz or NAME.dict beside it) or a folder of "
-    "WordNet's data files (data.noun, data.verb, data.adj, data.adv)";
+    "WordNet's data and index files (data.noun ... data.adv, index.noun ... index.adv)";
 
 struct Options {
   std::string source;
@@ -148,7 +148,7 @@ enum class SourceKind : unsigned char { kDictd, kWordNet };
 std::optional<SourceKind> KindOf(const std::string& source) {
   if (IsFolder(source) && !HasDictdSuffix(source)) {
     for (const WordNetPart& part : kWordNetParts) {
-      if (Exists(source + "/" + std::string(part.file)))
+      if (Exists(source + "/" + std::string(part.file)) || Exists(source + "/" + std::string(part.index)))
         return SourceKind::kWordNet;
     }
     Fail(source, Failure{"is a folder without WordNet's data files; " + std::string(kWhatSourceIs)});
@@ -172,20 +172,30 @@ int Write(Outputs& outputs, const LineStore& store, std::string_view extra) {
 int ConvertWordNet(const Options& options, Outputs& outputs) {
   LineStore store;
   std::string licence;
-  for (const WordNetPart& part : kWordNetParts) {
+  for (unsigned number = 0; number < std::size(kWordNetParts); ++number) {
+    const WordNetPart& part = kWordNetParts[number];
+    const std::string indexPath = options.source + "/" + std::string(part.index);
+    std::string index;
+    if (auto failure = ReadWholeFile(indexPath, index))
+      return Fail(indexPath, *failure);
+    SenseRanks ranks;
+    if (auto failure = ParseSenseRanks(index, ranks))
+      return Fail(indexPath, *failure);
     const std::string path = options.source + "/" + std::string(part.file);
     std::string data;
     if (auto failure = ReadWholeFile(path, data))
       return Fail(path, *failure);
     if (licence.empty())
       licence = WordNetLicence(data);
-    if (auto failure = AddWordNetLines(data, part.label, store))
+    if (auto failure = AddWordNetLines(data, ranks, number, part.label, store))
       return Fail(path, *failure);
   }
   store.Sort();
+  const std::size_t repeats = store.DropRepeats();
   if (const int status = Write(outputs, store, licence); status != 0)
     return status;
-  Tell("define-convert: " + std::to_string(store.size()) + " lines written to " + outputs.Where() + "\n");
+  Tell("define-convert: " + std::to_string(store.size()) + " lines written to " + outputs.Where() + " (" +
+       std::to_string(repeats) + " repeated lines merged)\n");
   return 0;
 }
 

@@ -1,6 +1,11 @@
 #include "wordnet.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "utf8_repair.hpp"
 
 namespace define::convert {
 
@@ -101,7 +106,52 @@ std::string Synonyms(const std::vector<std::string_view>& words, std::string_vie
   return synonyms;
 }
 
-MaybeFailure AddSynset(std::string_view line, std::string_view label, LineStore& store) {
+// A count of the index: decimal digits, at most a few thousand.
+std::optional<std::size_t> Count(std::string_view digits) noexcept {
+  constexpr std::size_t kMost = 1U << 20U;
+  std::size_t count = 0;
+  for (const char c : digits) {
+    if (!IsDigit(c) || count > kMost)
+      return std::nullopt;
+    count = count * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return digits.empty() ? std::nullopt : std::optional<std::size_t>(count);
+}
+
+std::string Lowered(std::string_view word) {
+  std::string lowered(word);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lowered;
+}
+
+// Where a sense of `word` ranks among the word's senses of this part of
+// speech; past every rank when the index does not list it.
+std::uint64_t RankOf(const SenseRanks& ranks, std::string_view word, std::string_view offset) {
+  constexpr std::uint64_t kUnranked = (std::uint64_t{1} << 20U) - 1;
+  const auto found = ranks.find(Lowered(word));
+  if (found == ranks.end())
+    return kUnranked;
+  std::uint64_t rank = 0;
+  for (const std::string_view listed : Split(found->second, ' ')) {
+    if (listed == offset)
+      return std::min(rank, kUnranked);
+    ++rank;
+  }
+  return kUnranked;
+}
+
+// A line's order among the lines of its headword: part of speech, then
+// rank, then the line's place in the data, with room for the pieces of a
+// line too long for one.
+std::uint64_t Order(unsigned part, std::uint64_t rank, std::uint64_t serial) {
+  return (std::uint64_t{part} << 60U) | (rank << 40U) | ((serial & 0xFFFFFFFFU) << 8U);
+}
+
+MaybeFailure AddSynset(std::string_view line, const SenseRanks& ranks, unsigned part, std::string_view label,
+                       LineStore& store) {
   const std::size_t bar = line.find(" | ");
   if (bar == std::string_view::npos)
     return Failure{"no gloss in: " + std::string(line.substr(0, 60))};
@@ -123,7 +173,7 @@ MaybeFailure AddSynset(std::string_view line, std::string_view label, LineStore&
     text.push_back(' ');
     text.append(gloss);
     text.append(Synonyms(words, word));
-    store.Add(word, text, store.size());
+    store.Add(word, text, Order(part, RankOf(ranks, word, fields[0]), store.size()));
   }
   return std::nullopt;
 }
@@ -140,13 +190,38 @@ std::string WordNetLicence(std::string_view data) {
   return std::string(TrimEnd(TrimStart(licence))) + "\n";
 }
 
-MaybeFailure AddWordNetLines(std::string_view data, std::string_view label, LineStore& store) {
+MaybeFailure ParseSenseRanks(std::string_view index, SenseRanks& ranks) {
   std::size_t lineNumber = 0;
-  for (const std::string_view line : Split(data, '\n')) {
+  for (const std::string_view line : Split(index, '\n')) {
     ++lineNumber;
     if (line.empty() || line.starts_with("  "))
       continue;
-    if (auto failure = AddSynset(line, label, store)) {
+    const std::vector<std::string_view> fields = Split(TrimEnd(line), ' ');
+    // lemma, part of speech, synset count, pointer count, the pointers,
+    // sense count, tagged sense count, then the synsets' offsets.
+    const auto count = fields.size() > 3 ? Count(fields[2]) : std::nullopt;
+    const auto pointers = fields.size() > 3 ? Count(fields[3]) : std::nullopt;
+    if (!count || !pointers || *count == 0 || fields.size() != 6 + *pointers + *count)
+      return Failure{"line " + std::to_string(lineNumber) +
+                     ": not a WordNet index line: " + std::string(line.substr(0, 60))};
+    const std::string_view first = fields[fields.size() - *count];
+    const std::string_view offsets(
+        first.data(), static_cast<std::size_t>(fields.back().data() + fields.back().size() - first.data()));
+    ranks.emplace(fields[0], offsets);
+  }
+  return std::nullopt;
+}
+
+MaybeFailure AddWordNetLines(std::string_view data, const SenseRanks& ranks, unsigned part, std::string_view label,
+                             LineStore& store) {
+  std::string repaired;
+  AppendRepairedUtf8(data, repaired);
+  std::size_t lineNumber = 0;
+  for (const std::string_view line : Split(repaired, '\n')) {
+    ++lineNumber;
+    if (line.empty() || line.starts_with("  "))
+      continue;
+    if (auto failure = AddSynset(line, ranks, part, label, store)) {
       return Failure{"line " + std::to_string(lineNumber) + ": " + failure->what};
     }
   }

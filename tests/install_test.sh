@@ -18,15 +18,29 @@ check_modes() {
 # Neither a private umask nor one that lets the group write changes a mode.
 (umask 077 && DESTDIR=$stage cmake --install "$build" --prefix /usr >/dev/null)
 check_modes "$stage/usr"
-for file in bin/define bin/define-convert share/man/man1/define.1.gz share/man/man1/define-convert.1.gz \
-  share/bash-completion/completions/define \
-  share/zsh/vendor-completions/_define share/fish/vendor_completions.d/define.fish \
-  share/define/dictionary.txt share/doc/define/copyright share/doc/define/changelog.gz \
-  share/doc/define-data/copyright share/doc/define-data/changelog.gz; do
-  [[ -f $stage/usr/$file ]] || { echo "not installed: $file"; exit 1; }
+# What a user needs, and nothing that only the Debian packages need (their
+# changelog and lintian overrides).
+installed=$(cd "$stage/usr" && find . -type f | LC_ALL=C sort)
+expected='./bin/define
+./bin/define-convert
+./share/bash-completion/completions/define
+./share/define/dictionary.txt
+./share/doc/define-data/copyright
+./share/doc/define/README.md
+./share/doc/define/copyright
+./share/fish/vendor_completions.d/define.fish
+./share/man/man1/define-convert.1.gz
+./share/man/man1/define.1.gz
+./share/zsh/vendor-completions/_define'
+if [[ $installed != "$expected" ]]; then
+  printf 'installed:\n%s\nexpected:\n%s\n' "$installed" "$expected"
+  exit 1
+fi
+# Each licence whole, as its own file has it.
+for package in define define-data; do
+  bash "$source_dir/tests/copyright_check.sh" "$stage/usr/share/doc/$package/copyright" Expat="$source_dir/LICENSE" \
+    Unicode-Data-Files="$source_dir/tools/casefold/LICENSE.Unicode" WordNet="$build/LICENSE.WordNet"
 done
-grep -q 'License: WordNet' "$stage/usr/share/doc/define-data/copyright" || { echo "no WordNet licence"; exit 1; }
-grep -q 'License: Unicode' "$stage/usr/share/doc/define/copyright" || { echo "no Unicode licence"; exit 1; }
 # zsh looks for completion under /usr/local in site-functions.
 (umask 002 && DESTDIR=$stage/local cmake --install "$build" --prefix /usr/local >/dev/null)
 check_modes "$stage/local/usr"

@@ -1,19 +1,16 @@
-// Checks a dictionary.txt that define-convert made of a dictd database,
-// against the database itself, read here by Node's own zlib:
+// Checks a dictionary.txt that define-convert made of a dictd database:
 //
-//   node check_dictd.mjs INDEX DICTIONARY [--count] [--escapes TABLE_SOURCE]
+//   node check_dictd.mjs DICTIONARY [--escapes TABLE_SOURCE]
 //
 // Every line valid UTF-8, at most 65535 bytes, with a headword (no empty
-// line, none beginning with a space). With --count, as many lines as the
-// index has distinct entry texts (less the entries that only the dictd
-// server reads), which holds where every entry is one sense under one
-// headword (FreeDict, jargon). With --escapes, no escape of the table in
-// that C++ source is left in the output.
+// line, none beginning with a space) and no control character. With
+// --escapes, no escape of the table in that C++ source is left in the
+// output. Whether every word of the index can be looked up is the sweep's
+// to say (tools/sweep).
 
 import { readFileSync } from 'node:fs';
-import { gunzipSync } from 'node:zlib';
 
-const [indexPath, dictionaryPath, ...flags] = process.argv.slice(2);
+const [dictionaryPath, ...flags] = process.argv.slice(2);
 const failures = [];
 
 const output = readFileSync(dictionaryPath);
@@ -27,27 +24,13 @@ while (start < output.length) {
   lines++;
   if (line.length > 65535) failures.push(`line ${lines} is ${line.length} bytes long`);
   if (line.length === 0 || line[0] === 0x20) failures.push(`line ${lines} has no headword`);
+  if (line.some((byte) => byte < 0x20 || byte === 0x7f)) failures.push(`line ${lines} has a control character`);
   try {
     decoder.decode(line);
   } catch {
     failures.push(`line ${lines} is not valid UTF-8`);
   }
   start = end + 1;
-}
-
-if (flags.includes('--count')) {
-  const digits = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
-  const number = (text) => [...text].reduce((value, digit) => value * 64 + digits.indexOf(digit), 0);
-  const dataPath = indexPath.replace(/\.index$/, '.dict.dz');
-  const data = gunzipSync(readFileSync(dataPath));
-  const texts = new Set();
-  for (const row of readFileSync(indexPath, 'latin1').split('\n')) {
-    if (row === '') continue;
-    const [key, offset, length] = row.split('\t');
-    const server = /^00-?database/.test(key) && !/^00-?database-?(info|short|url|long)$/.test(key);
-    if (!server) texts.add(data.subarray(number(offset), number(offset) + number(length)).toString('latin1'));
-  }
-  if (texts.size !== lines) failures.push(`${lines} lines, but the index has ${texts.size} distinct entries`);
 }
 
 const escapesAt = flags.indexOf('--escapes');

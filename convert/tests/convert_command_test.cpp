@@ -34,6 +34,7 @@ const testing::Database& Jargonish() {
 constexpr const char* kExpected =
     "00-database-info A small test database.\n"
     "café A place.\n"
+    "kludge kluge /klooj/ | 1. n. A device. | 2. See {ad- hockery}.\n"
     "kluge /klooj/ | 1. n. A device. | 2. See {ad- hockery}.\n";
 
 std::string Read(const fs::path& path) {
@@ -68,7 +69,7 @@ TEST(ConvertCommandTest, WritesTheSortedLinesToAFile) {
     EXPECT_TRUE(result.ExitedZero()) << result.err;
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(Read(dir.path() / "out.txt"), kExpected);
-    EXPECT_NE(result.err.find("5 index rows, 3 lines written to out.txt"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("5 index rows, 4 lines written to out.txt"), std::string::npos) << result.err;
     EXPECT_EQ(Files(dir), (std::vector<std::string>{"jargon.dict.dz", "jargon.index", "out.txt"}));
   }
 }
@@ -119,12 +120,16 @@ TEST(ConvertCommandTest, NamesTheFileAndTheFaultAndLeavesNoOutput) {
       {{{"jargon.index", Jargonish().index + "late\tBAAA\tB\n"}, {"jargon.dict.dz", member}},
        {"jargon"},
        "jargon.dict.dz: an entry at offset 262144, length 1, runs past the end of the text"},
-      {{{"wordnet/data.noun", ""}, {"wordnet/data.verb", ""}},
+      {{{"wordnet/index.noun", ""}, {"wordnet/data.noun", ""}, {"wordnet/index.verb", ""}, {"wordnet/data.verb", ""}},
        {"wordnet"},
-       "wordnet/data.adj: cannot open: No such file"},
-      {{{"wordnet/data.noun", "00001740 03 n 01 entity\n"}},
+       "wordnet/index.adj: cannot open: No such file"},
+      {{{"wordnet/index.noun", ""}}, {"wordnet"}, "wordnet/data.noun: cannot open: No such file"},
+      {{{"wordnet/index.noun", ""}, {"wordnet/data.noun", "00001740 03 n 01 entity\n"}},
        {"wordnet"},
        "wordnet/data.noun: line 1: no gloss in: 0000"},
+      {{{"wordnet/index.noun", "entity n 2 0 1 0 00001740\n"}},
+       {"wordnet"},
+       "wordnet/index.noun: line 1: not a WordNet index line"},
       {{}, {}, "define-convert: no source given"},
       {{}, {"--frobnicate", "x"}, "define-convert: unknown option --frobnicate"},
   };
@@ -147,14 +152,19 @@ TEST(ConvertCommandTest, NamesTheFileAndTheFaultAndLeavesNoOutput) {
 TEST(ConvertCommandTest, WritesWordNetWithItsLicenceBeside) {
   TempDir dir;
   fs::create_directory(dir.path() / "wn");
-  dir.Write("wn/data.noun", "  1 Licence line\n00001740 03 n 02 b_c 0 a 0 000 | gloss  \n");
-  dir.Write("wn/data.verb", "00001741 03 v 01 B 0 000 | verb gloss\n");
-  dir.Write("wn/data.adj", "");
-  dir.Write("wn/data.adv", "");
+  dir.Write("wn/data.noun",
+            "  1 Licence line\n00001740 03 n 02 b_c 0 a 0 000 | gloss  \n00001750 03 n 01 b 0 000 | noun gloss\n");
+  dir.Write("wn/index.noun", "  1 Licence line\nb n 1 0 1 0 00001750  \n");
+  dir.Write("wn/data.verb", "00001741 03 v 01 B 0 000 | verb gloss\n00001742 03 v 01 b 0 000 | first verb\n");
+  dir.Write("wn/index.verb", "b v 2 0 2 0 00001742 00001741  \n");
+  for (const char* name : {"wn/data.adj", "wn/index.adj", "wn/data.adv", "wn/index.adv"})
+    dir.Write(name, "");
   const Result result = Command(dir).Args({"--output=out.txt", "wn"}).Run();
   EXPECT_TRUE(result.ExitedZero()) << result.err;
+  // A headword's senses by part of speech, then as the index ranks them.
   EXPECT_EQ(Read(dir.path() / "out.txt"),
-            "a (n.) gloss; synonyms: b_c\nB (v.) verb gloss\nb_c (n.) gloss; synonyms: a\n");
+            "a (n.) gloss; synonyms: b_c\nb (n.) noun gloss\nb (v.) first verb\n"
+            "B (v.) verb gloss\nb_c (n.) gloss; synonyms: a\n");
   EXPECT_EQ(Read(dir.path() / "LICENSE.WordNet"), "Licence line\n");
 }
 

@@ -33,7 +33,7 @@ using testing::MakeDatabase;
 const testing::Database& Small() {
   static const testing::Database database = MakeDatabase({
       {{"00-database-info"}, "00-database-info\n   A small test database.\n"},
-      {{"kluge", "kludge"}, "kluge\n /klooj/\n\n    1. n. A device.\n"},
+      {{"kluge"}, "kluge\n /klooj/\n\n    1. n. A device.\n"},
       {{"café"}, "café\n    A place.\n"},
   });
   return database;
@@ -72,6 +72,8 @@ void WriteWordNet(const TempDir& dir, const std::string& verb) {
   dir.Write("wn/data.verb", verb);
   dir.Write("wn/data.adj", "");
   dir.Write("wn/data.adv", "");
+  for (const char* part : {"noun", "verb", "adj", "adv"})
+    dir.Write(std::string("wn/index.") + part, "");
 }
 
 bool Failed(const Result& result) {

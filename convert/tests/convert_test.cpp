@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "dictd_fixture.hpp"
 #include "entry_text.hpp"
 #include "gcide_escapes.hpp"
+#include "key_spelling.hpp"
 #include "line_rules.hpp"
 #include "line_store.hpp"
 #include "utf8_repair.hpp"
@@ -41,6 +43,7 @@ TEST(IndexTest, DecodesBase64Numbers) {
       {"/", 63},
       {"BA", 64},
       {"P//////////", 0xFFFFFFFFFFFFFFFFULL},  // the largest 64-bit number
+      {"QAAAAAAAAAA", std::nullopt},           // 2^64
       {"BAAAAAAAAAAA", std::nullopt},          // past it
       {"", std::nullopt},
       {"A=", std::nullopt},
@@ -161,6 +164,7 @@ TEST(Utf8Test, ReplacesWhatCannotBeDecoded) {
        "ade",
        1},                                                                          // Latin-1
       {"\xC0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD", 2},                                  // overlong
+      {"\xE0\x9F\xBF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 3},                  // overlong in three
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 3},                  // surrogate
       {"end \xE2\x82", "end \xEF\xBF\xBD\xEF\xBF\xBD", 2},                          // cut short
       {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 4},  // past U+10FFFF
@@ -217,28 +221,78 @@ TEST(UnwrapTest, JoinsWrappedTextAndMarksParagraphsAndSenses) {
       {"a {broken\n\n   ref} here", "a {broken ref} here"},
       {"\n\n  lead  and   trail  \n\n", "lead and trail"},
       {"1998. A year, not a sense", "1998. A year, not a sense"},
+      {"x\n   100. The hundredth.\n   1000. Not a sense.", "x | 100. The hundredth. 1000. Not a sense."},
+      {"улулица\n}}, }}uccello", "улулица }}, }}uccello"},  // braces outside a cross-reference
+      {"a} b\n}c {d\n}", "a} b }c {d}"},
       {"", ""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Unwrap(c.in), c.out) << c.in;
 }
 
-TEST(HeadwordTest, TakesTheFormOnTheFirstLineThatTheKeyNames) {
+// The headword as the first line spells the key, or nothing.
+std::string Spelled(std::string_view line, std::string_view key) {
+  const auto spelling = FindSpelling(line, key);
+  return spelling ? HeadwordText(line.substr(spelling->begin, spelling->end - spelling->begin)) : "(none)";
+}
+
+TEST(HeadwordTest, TakesWhatTheFirstLineSpellsOfTheKey) {
   const struct {
     const char* firstLine;
     const char* key;
     const char* headword;
   } cases[] = {
       {"Bank /bˈaŋk/ <fem, n, sg>", "bank", "Bank"},
-      {"Abstension totale d'alcool /x/", "abstension totale dalcool", "Abstension_totale_d'alcool"},
+      {"LIAR, n. A lawyer with a roving commission.", "liar", "LIAR"},
+      {"[vulg.] acojonar /akoxonˈaɾ/", "acojonar", "acojonar"},
+      {"(rendre g.) grisâtre", "grisâtre", "grisâtre"},
+      {"afisa, ofisa", "ofisa", "ofisa"},
+      {"modisto, | modista", "modista", "modista"},
+      {"〃, おなじ /…/, おなじく /…/", "おなじく", "おなじく"},
+      {"〃, おなじ /…/, おなじく /…/", "おなじ", "おなじ"},
+      {"abacus /ˈæbəkəs/ (abaci, abacuses)", "abaci", "abaci"},
+      {"C++ /siː plʌs plʌs/", "c++", "C++"},
+      {"(E)-2-butene", "(e)-2-butene", "(E)-2-butene"},
+      {"1-propanol /x/", "1propanol", "1-propanol"},
       {"München /mˈynçən/", "münchen", "München"},
+      {"ΣΟΦΊΑ /sofˈia/", "σοφία", "ΣΟΦΊΑ"},
+      {"Abstension totale d'alcool /x/", "abstension totale dalcool", "Abstension_totale_d'alcool"},
+      {"Caf'e \\Ca`fé\"\\ (kă*fā\"), n.", "Caf'e", "Caf'e"},
       {"Banc \\Banc\\, Bancus \\Ban\"cus\\, Bank \\Bank\\, n. [OF. banc", "Bank", "Bank"},
-      {"Banc \\Banc\\, Bancus \\Ban\"cus\\, Bank \\Bank\\, n. [OF. banc", "-men", "Banc"},
-      {"old fart", "old fart", "old_fart"},
-      {"", " leading space", "leading_space"},
+      {"e\u0301tude /x/", "e\u0301tude", "e\u0301tude"},  // a combining mark is part of its letter
+      {"! exclamation mark", "!", "!"},
+      {"D²-statistic /x/", "dstatistic", "(none)"},  // a digit more than the key
+      {"D²-statistic /x/", "d²-statistic", "D²-statistic"},
+      {"«bonjour» /bɔ̃ʒuʁ/", "bonjour", "bonjour"},  // Latin-1's punctuation is no letter
+      {"e\u0300 /x/", "e", "e\u0300"},
+      {"bankrupt /x/", "bank", "(none)"},  // only whole words
+      {"Sundog, n.", "dog", "(none)"},
+      {"exclamation mark", "!", "(none)"},
+      {"old fart", "", "(none)"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Spelled(c.firstLine, c.key), c.headword) << c.firstLine << " / " << c.key;
+}
+
+TEST(HeadwordTest, TakesTheMarkedPartAboutAKey) {
+  const std::string text =
+      "Apple \\Ap\"ple\\, n.\n   1. The fruit. See {Apple of discord}.\n\n"
+      "   {Apple of\n      discord}, a subject of contention.\n\n"
+      "   {Apple of love}, or {Love apple}, the tomato\n      ({Lycopersicum}).\n"
+      "   {Apple tree}, a tree.\n   2. A sense of its own.\n";
+  const struct {
+    const char* key;
+    const char* part;
+  } cases[] = {
+      {"apple of discord", "{Apple of\n      discord}, a subject of contention."},  // at a line's start first
+      {"love apple", "{Love apple}, the tomato\n      ({Lycopersicum})."},
+      {"apple tree", "{Apple tree}, a tree."},  // up to the next numbered sense
+      {"lycopersicum", "{Lycopersicum})."},
+      {"pear", "(none)"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(HeadwordText(ChooseHeadword(HeadwordForms(c.firstLine), c.key)), c.headword) << c.firstLine;
+    const auto part = MarkedPart(text, c.key);
+    EXPECT_EQ(part ? std::string(*part) : "(none)", c.part) << c.key;
   }
 }
 
@@ -249,32 +303,69 @@ TEST(HeadwordTest, SpellsAGcideFormAsItsPronunciationDoes) {
     const char* headword;
   } cases[] = {
       {"Caf'e \\Ca`fé\"\\ (kă*fā\"), n.", "Caf'e", "Café"},
-      {"caf'e latte \\ca`fé\" lat\"te\\ (x), n.", "caf'e latte", "café_latte"},
+      {"caf'e latte \\ca`fé\" lat\"te\\ (x), a.", "caf'e latte", "café_latte"},
       {"naive \\na*ive\"\\, naive \\na*ïve\"\\(x), a.", "naive", "naive"},
+      {"Haematotherma \\Hæm`a*to*ther\"ma\\ (x), n. pl.", "Haematotherma", "Hæmatotherma"},
       {"Bank /bˈaŋk/ <fem>", "bank", "Bank"},
       {"Odd \\\\, n.", "odd", "Odd"},
   };
   for (const auto& c : cases) {
     const std::string_view line = c.firstLine;
+    const auto spelling = FindSpelling(line, c.key);
+    ASSERT_TRUE(spelling) << line;
     std::string spelled;
-    EXPECT_EQ(HeadwordText(SpelledForm(line, ChooseHeadword(HeadwordForms(line), c.key), spelled)), c.headword) << line;
+    const std::string_view form = line.substr(spelling->begin, spelling->end - spelling->begin);
+    EXPECT_EQ(HeadwordText(SpelledForm(line, form, spelled)), c.headword) << line;
   }
   std::string spelled;
   EXPECT_EQ(SpelledForm("Bank \\Bank\\", "key", spelled), "key");  // not a part of the text
 }
 
-TEST(LineStoreTest, SortsAsSortFoldedAndStable) {
+TEST(LineStoreTest, SortsByHeadwordFoldedAndStable) {
   LineStore store;
-  for (const char* line : {"b 1", "B 2", "a_b x", "A 3", "[ y", "a 4", "ab z", "\xC3\xA9 5", "Z 6", "a 4"}) {
+  for (const char* line : {"b zz", "B aa", "a_b x", "A 3", "[ y", "a 4", "ab z", "\xC3\xA9 5", "Z 6", "a-b 7", "a 4",
+                           "abcdefghijklmnopq 8", "ABCDEFGHIJKLMNOPP 9", "abcdefghijklmnopq 0"}) {
     const std::string_view text(line);
     store.Add(text.substr(0, text.find(' ')), text.substr(text.find(' ') + 1), store.size());
   }
+  // A headword of many lines, some of them again.
+  for (int i = 0; i < 40; ++i)
+    store.Add("many", std::to_string(i % 30), store.size());
   store.Sort();
-  EXPECT_EQ(store.DropRepeats(), 1U);
-  // '[' and '_' stand between 'Z' and 'a', so once a-z are taken as A-Z
-  // they sort after every letter; lines that fold alike keep their order.
-  EXPECT_EQ(Lines(store),
-            (std::vector<std::string>{"A 3", "a 4", "ab z", "a_b x", "b 1", "B 2", "Z 6", "[ y", "\xC3\xA9 5"}));
+  EXPECT_EQ(store.DropRepeats(), 11U);  // the second "a 4", though not beside the first, and ten of "many"
+  std::vector<std::string> lines = Lines(store);
+  const auto many = std::find(lines.begin(), lines.end(), "many 0");
+  ASSERT_GE(lines.end() - many, 31);
+  for (int i = 0; i < 30; ++i)
+    EXPECT_EQ(many[i], "many " + std::to_string(i));
+  EXPECT_EQ(many[30], "Z 6");
+  lines.erase(many, many + 30);
+  // '-' stands before the letters and '[' and '_' between 'Z' and 'a', so
+  // once a-z are taken as A-Z they sort after every letter; the lines of
+  // one headword keep the order they were added in, whatever their text.
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"A 3", "a 4", "a-b 7", "ab z", "ABCDEFGHIJKLMNOPP 9", "abcdefghijklmnopq 8",
+                                      "abcdefghijklmnopq 0", "a_b x", "b zz", "B aa", "Z 6", "[ y", "\xC3\xA9 5"}));
+}
+
+TEST(LineStoreTest, MakesHeadwordsAndTextsOfAnyBytesFitALine) {
+  const struct {
+    std::string headword;
+    std::string text;
+    std::string line;
+  } cases[] = {
+      {"tab\there", "a\tb", "tab_here a b"},
+      {"two words", "x", "two_words x"},
+      {"del\x7F", "bell\x07 esc\x1B nul", std::string("del_ bell  esc  nul")},
+      {"caf\xE9", "x", "caf\xEF\xBF\xBD x"},  // Latin-1
+      {std::string("nul\0", 4), "", "nul_"},
+  };
+  for (const auto& c : cases) {
+    LineStore store;
+    store.Add(c.headword, c.text, 0);
+    ASSERT_EQ(store.size(), 1U);
+    EXPECT_EQ(store.Lines()[0], c.line);
+  }
 }
 
 TEST(LineStoreTest, SplitsALongTextAtSeparatorsLosingNothing) {
@@ -317,21 +408,48 @@ constexpr const char* kWordNetData =
     "  3 WordNet 3.0 Copyright 2006 by Princeton University.  \n"
     "00001740 03 n 02 entity 0 thing(a) 1 000 | that which is perceived  \n"
     "00001741 03 n 01 lonely 0 000 | one word\n"
+    "00001742 03 n 01 Thing 0 000 | an object\n"
+    "00001743 03 n 01 caf\xE9 0 000 | Latin-1 caf\xE9\n"
     "\n";
+// WordNet ranks the object before the perceived, and "thing" is the
+// lemma of both spellings.
+constexpr const char* kWordNetIndex =
+    "  1 This software and database is being provided\n"
+    "entity n 1 0 1 0 00001740  \n"
+    "thing n 2 1 @ 2 0 00001742 00001740  \n";
 
-TEST(WordNetTest, MakesALineForEachWordOfASynset) {
+TEST(WordNetTest, MakesALineForEachWordOfASynsetInTheOrderOfItsRank) {
+  SenseRanks ranks;
+  ASSERT_FALSE(ParseSenseRanks(kWordNetIndex, ranks));
   LineStore store;
-  ASSERT_FALSE(AddWordNetLines(kWordNetData, "n.", store));
+  ASSERT_FALSE(AddWordNetLines(kWordNetData, ranks, 0, "n.", store));
+  store.Sort();
   EXPECT_EQ(Lines(store),
-            (std::vector<std::string>{"entity (n.) that which is perceived; synonyms: thing",
-                                      "thing (n.) that which is perceived; synonyms: entity", "lonely (n.) one word"}));
+            (std::vector<std::string>{"caf\xEF\xBF\xBD (n.) Latin-1 caf\xEF\xBF\xBD",
+                                      "entity (n.) that which is perceived; synonyms: thing", "lonely (n.) one word",
+                                      "Thing (n.) an object", "thing (n.) that which is perceived; synonyms: entity"}));
   EXPECT_EQ(WordNetLicence(kWordNetData),
             "This software and database is being provided\n\nWordNet 3.0 Copyright 2006 by Princeton University.\n");
   for (const char* bad : {"00001740 03 n 02 entity 0\n", "00001740 03 n 03 entity 0 thing 0 | gloss\n"}) {
-    const MaybeFailure failure = AddWordNetLines(bad, "n.", store);
+    const MaybeFailure failure = AddWordNetLines(bad, ranks, 0, "n.", store);
     ASSERT_TRUE(failure) << bad;
     EXPECT_TRUE(failure->what.starts_with("line 1: ")) << failure->what;
   }
+  for (const char* bad : {"entity n 2 0 1 0 00001740\n", "entity n x 0 1 0 00001740\n", "entity\n"}) {
+    SenseRanks none;
+    const MaybeFailure failure = ParseSenseRanks(bad, none);
+    ASSERT_TRUE(failure) << bad;
+    EXPECT_TRUE(failure->what.starts_with("line 1: not a WordNet index line")) << failure->what;
+  }
+}
+
+TEST(WordNetTest, PutsNounsBeforeVerbsUnderOneHeadword) {
+  SenseRanks ranks;
+  LineStore store;
+  ASSERT_FALSE(AddWordNetLines("00000001 03 v 01 run 0 000 | go fast\n", ranks, 1, "v.", store));
+  ASSERT_FALSE(AddWordNetLines("00000002 03 n 01 run 0 000 | a score\n", ranks, 0, "n.", store));
+  store.Sort();
+  EXPECT_EQ(Lines(store), (std::vector<std::string>{"run (n.) a score", "run (v.) go fast"}));
 }
 
 // A database with what real ones have: both spellings of the information
@@ -366,7 +484,11 @@ TEST(DictdTest, ConvertsEveryKindOfEntry) {
            "Banc \\Banc\\, Bank \\Bank\\, n. [OF.\n   banc.] A bench[sb] of caf['e] market\x92s.\n"},
       },
       counts);
+  // A key that the first line does not spell ("geldinstitut", "-men")
+  // has a line of its own with the whole entry; the lines of one headword
+  // come in the order of the data.
   EXPECT_EQ(lines, (std::vector<std::string>{
+                       "-men Banc \\Banc\\, Bank \\Bank\\, n. [OF. banc.] A bench[sb] of café market\xEF\xBF\xBDs.",
                        "00-database-info A test database. | Free to use.",
                        "00-database-short Test",
                        "00-gcide-url ftp://example",
@@ -374,6 +496,7 @@ TEST(DictdTest, ConvertsEveryKindOfEntry) {
                        "Bank /baŋk/ <fem> bank <n>",
                        "Bank /baŋk/ <fem> bench <n>",
                        "Bank Banc \\Banc\\, Bank \\Bank\\, n. [OF. banc.] A bench[sb] of café market\xEF\xBF\xBDs.",
+                       "geldinstitut Bank /baŋk/ <fem> bank <n>",
                        "OP // | Original poster.",
                        "op /op/, n. | 1. Operator. | 2. Channel op.",
                    }));
@@ -381,6 +504,123 @@ TEST(DictdTest, ConvertsEveryKindOfEntry) {
   EXPECT_EQ(counts.serverEntriesSkipped, 2U);
   EXPECT_EQ(counts.escapesMapped, 1U);
   EXPECT_EQ(counts.bytesReplaced, 1U);
+}
+
+TEST(DictdTest, GivesEveryKeyALineUnderItsOwnSpelling) {
+  DictdCounts counts;
+  const std::vector<std::string> lines = Convert(
+      {
+          {{"liar"}, "LIAR, n.  A lawyer with a roving\ncommission.\n\n"},
+          {{"acojonar"}, "[vulg.] acojonar /akoxonˈaɾ/\nto scare\n"},
+          {{"afisa", "ofisa"}, "afisa, ofisa\nposter\n"},
+          {{"abacus", "abaci"}, "abacus /ˈæbəkəs/ (abaci)\ncounting frame\n"},
+          {{"c++"}, "C++\n  A language.\n"},
+          {{"!", "exclamation mark"}, "exclamation mark\n\n  The character \"!\".\n"},
+          {{"00-database-info"}, "A database whose information\nhas no first line of its own.\n"},
+          {{""}, " [tag] (x) 〃, おなじ /o̞nˈädʑi/\nditto\n"},  // an empty key: the first word
+      },
+      counts);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "! exclamation mark | The character \"!\".",
+                       "00-database-info A database whose information has no first line of its own.",
+                       "abaci abacus /ˈæbəkəs/ (abaci) counting frame",
+                       "abacus /ˈæbəkəs/ (abaci) counting frame",
+                       "acojonar [vulg.] acojonar /akoxonˈaɾ/ to scare",
+                       "afisa ofisa poster",
+                       "C++ A language.",
+                       "exclamation_mark The character \"!\".",
+                       "LIAR n. A lawyer with a roving commission.",
+                       "ofisa afisa, ofisa poster",
+                       "〃 [tag] (x) 〃, おなじ /o̞nˈädʑi/ ditto",
+                   }));
+}
+
+TEST(DictdTest, GivesGcideRunOnFormsTheirPartAndBothSpellings) {
+  DictdCounts counts;
+  const std::vector<std::string> lines = Convert(
+      {
+          {{"00-gcide-url"}, "00-gcide-url\n   ftp://example\n"},
+          {{"Apple", "Apple of discord", "Apple tree"},
+           "Apple \\Ap\"ple\\ ([a^]p\"p'l), n.\n   1. The fruit.\n\n   {Apple of discord}, a subject of\n"
+           "      contention.\n\n   {Apple tree}, a tree.\n   2. A second sense.\n"},
+          {{"Caf'e"}, "Caf'e \\Ca`f['e]\"\\, n.\n   A coffeehouse.\n"},
+      },
+      counts);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "00-gcide-url ftp://example",
+                       "Apple \\Ap\"ple\\ (ăp\"p'l), n. | 1. The fruit. | {Apple of discord}, a subject of "
+                       "contention. | {Apple tree}, a tree. | 2. A second sense.",
+                       "Apple_of_discord {Apple of discord}, a subject of contention.",
+                       "Apple_tree {Apple tree}, a tree.",
+                       "Caf'e \\Ca`fé\"\\, n. A coffeehouse.",
+                       "Café \\Ca`fé\"\\, n. A coffeehouse.",
+                   }));
+}
+
+TEST(DictdTest, MakesValidLinesOfAnyBytes) {
+  DictdCounts counts;
+  const std::vector<std::string> lines = Convert(
+      {
+          {{"caf\xE9"}, "\nA place.\n"},  // a Latin-1 key, no first line to spell it
+          {{"tab\tkey"},
+           "tab\tkey\n\tcontrol\x01"
+           "bytes\x7F gone\n"},
+          {{"cut"}, "cut short \xE2\x82"},  // the next entry begins with the sequence's last byte
+          {{"next"}, "\xACnext\n"},
+      },
+      counts);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "caf\xEF\xBF\xBD A place.",
+                       "cut short \xEF\xBF\xBD\xEF\xBF\xBD",
+                       "next \xEF\xBF\xBDnext",
+                       "tab_key control bytes  gone",
+                   }));
+  EXPECT_EQ(counts.bytesReplaced, 3U);  // in the texts
+}
+
+TEST(DictdTest, KeepsTheOrderOfTheDataWhateverTheIndexOrder) {
+  testing::Database database = MakeDatabase({{{"w"}, "w\n  first\n"}, {{"w"}, "w\n  second\n"}});
+  const std::size_t newline = database.index.find('\n');
+  database.index = database.index.substr(newline + 1) + database.index.substr(0, newline + 1);
+  std::vector<IndexRow> rows;
+  ASSERT_FALSE(ParseIndex(database.index, rows));
+  MemoryInput input(database.text);
+  DictData data(input, false);
+  LineStore store;
+  DictdCounts counts;
+  ASSERT_FALSE(MakeDictdLines(rows, data, false, 1, store, counts));
+  EXPECT_EQ(Lines(store), (std::vector<std::string>{"w first", "w second"}));
+}
+
+TEST(DictdTest, ReadsEntriesAcrossTheWindowsOfTheData) {
+  // Enough text for two windows of 16 MiB, with an entry across the
+  // boundary and the last one past it.
+  constexpr std::size_t kWindow = std::size_t{16} * 1024 * 1024;
+  std::vector<Body> bodies;
+  std::size_t size = 0;
+  for (int i = 0; size < kWindow + 100000; ++i) {
+    const std::string word = "w" + std::to_string(i);
+    bodies.push_back({{word}, word + "\n" + std::string(999 - word.size(), 'x') + "\n"});
+    size += 1001;
+  }
+  const testing::Database database = MakeDatabase(bodies);
+  std::vector<IndexRow> rows;
+  ASSERT_FALSE(ParseIndex(database.index, rows));
+  MemoryInput input(database.text);
+  DictData data(input, false);
+  LineStore store;
+  DictdCounts counts;
+  ASSERT_FALSE(MakeDictdLines(rows, data, false, 2, store, counts));
+  ASSERT_EQ(store.size(), bodies.size());
+  const std::size_t across = kWindow / 1001;  // the entry that holds the window's last byte
+  const std::string word = "w" + std::to_string(across);
+  const std::vector<std::string_view> lines = store.Lines();
+  for (const std::string& sought : {word, "w" + std::to_string(bodies.size() - 1)}) {
+    const auto found =
+        std::find_if(lines.begin(), lines.end(), [&](std::string_view line) { return line.starts_with(sought + " "); });
+    ASSERT_NE(found, lines.end()) << sought;
+    EXPECT_EQ(*found, sought + " " + std::string(999 - sought.size(), 'x'));
+  }
 }
 
 TEST(DictdTest, SplitsAnEntryOverTheLineBound) {
@@ -396,6 +636,11 @@ TEST(DictdTest, SplitsAnEntryOverTheLineBound) {
     EXPECT_TRUE(line.starts_with("huge ")) << line.substr(0, 20);
   }
   EXPECT_TRUE(lines.back().ends_with("3999. A sense of twenty words or so."));
+  // The pieces in the order of the text, not sorted among themselves.
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const auto first = [](const std::string& line) { return std::stoi(line.substr(line.find(' ') + 1)); };
+    EXPECT_LT(first(lines[i - 1]), first(lines[i])) << i;
+  }
 }
 
 TEST(DictdTest, GivesTheSameLinesOnAnyNumberOfThreads) {
@@ -411,7 +656,7 @@ TEST(DictdTest, GivesTheSameLinesOnAnyNumberOfThreads) {
   const std::vector<std::string> alone = Convert(bodies, one, 1);
   EXPECT_EQ(alone.size(), 14U);
   EXPECT_EQ(alone.front(), "Word sense 0");
-  EXPECT_EQ(alone[1], "word sense 0");
+  EXPECT_EQ(alone[1], "word sense 1");  // in the order of the data
   EXPECT_EQ(Convert(bodies, three, 3), alone);
   EXPECT_EQ(three.linesAdded, one.linesAdded);
 }
