@@ -187,6 +187,27 @@ TEST(ConvertEdgeTest, ReplacesTheFileThatALinkNamesInItsMode) {
   EXPECT_EQ(Files(dir), (std::vector<std::string>{"dangling.txt", "link.txt", "real", "wn"}));
 }
 
+// As many links in a row as the system follows in a path, and no more:
+// a loop is a failure, not a hang.
+TEST(ConvertEdgeTest, FollowsAsManyLinksAsTheSystemDoes) {
+  constexpr int kMost = 40;
+  TempDir dir;
+  dir.Write("small.index", Small().index);
+  dir.Write("small.dict.dz", Dictzip(Small().text, 32));
+  for (int link = 0; link <= kMost; ++link)
+    fs::create_symlink("link" + std::to_string(link + 1), dir.path() / ("link" + std::to_string(link)));
+  fs::create_symlink("loop", dir.path() / "loop");
+  const Result most = Command(dir).Args({"-o", "link1", "small"}).Run();
+  EXPECT_TRUE(most.ExitedZero()) << most.err;
+  EXPECT_EQ(Read(dir.path() / ("link" + std::to_string(kMost + 1))), kExpected);
+  for (const char* output : {"link0", "loop"}) {
+    const Result result = Command(dir).Args({"-o", output, "small"}).Run();
+    EXPECT_TRUE(Failed(result)) << output;
+    EXPECT_EQ(result.err,
+              "define-convert: " + std::string(output) + ": cannot look at it: Too many levels of symbolic links\n");
+  }
+}
+
 TEST(ConvertEdgeTest, AFailedWordNetRunLeavesTheOldLicence) {
   TempDir dir;
   WriteWordNet(dir, "00001741 03 v 01 B 0 000 no gloss\n");
