@@ -11,8 +11,12 @@ namespace define::convert {
 namespace {
 
 constexpr std::size_t kReadSize = std::size_t{256} * 1024;
-// gzip with its header checked and its trailer's CRC and size too.
-constexpr int kGzipWindowBits = 15 + 16;
+// How far the inflating may run ahead of the reader: a few windows of the
+// conversion, so that it fills the time the converting threads leave
+// (one that ends its part of a window before the others) and the text of
+// the next window is there when they are done. On two processors that
+// saves some 6% of the time for 40 MiB more at the peak.
+constexpr std::size_t kInflatedAhead = std::size_t{64} * 1024 * 1024;
 // No entry of any database comes near this; it keeps a wrong length from
 // asking for more memory than a 32-bit process has.
 constexpr std::uint64_t kLongestEntry = std::uint64_t{256} * 1024 * 1024;
@@ -27,14 +31,10 @@ bool LooksCompressed(std::string_view start) noexcept {
   return start.size() >= 2 && start[0] == '\x1f' && start[1] == '\x8b';
 }
 
-DictData::DictData(ByteInput& input, bool compressed) : input_(input), compressed_(compressed), in_(kReadSize) {
+DictData::DictData(ByteInput& input, bool compressed)
+    : input_(input), compressed_(compressed), gzip_(input), inflated_(gzip_, kInflatedAhead) {
   if (compressed_)
-    streamOpen_ = inflateInit2(&stream_, kGzipWindowBits) == Z_OK;
-}
-
-DictData::~DictData() {
-  if (streamOpen_)
-    inflateEnd(&stream_);
+    inflated_.Start();
 }
 
 MaybeFailure DictData::Entry(std::uint64_t offset, std::uint64_t length, std::string_view& entry) {
@@ -108,44 +108,20 @@ void DictData::MakeRoom() {
 
 MaybeFailure DictData::ReadMore() {
   MakeRoom();
-  return compressed_ ? Inflate() : ReadPlain();
-}
-
-MaybeFailure DictData::ReadPlain() {
-  const long got = input_.Read({text_.data() + kept_, text_.size() - kept_});
-  if (got < 0)
-    return SystemFailure("read");
-  if (got == 0)
-    ended_ = true;
-  kept_ += static_cast<std::size_t>(got);
-  return std::nullopt;
-}
-
-MaybeFailure DictData::Inflate() {
-  if (!streamOpen_)
-    return Failure{"zlib could not start"};
-  if (stream_.avail_in == 0) {
-    const long got = input_.Read(in_);
-    if (got < 0)
+  const std::span<char> room(text_.data() + kept_, text_.size() - kept_);
+  std::size_t got = 0;
+  if (compressed_) {
+    if (auto failure = inflated_.Read(room, got))
+      return failure;
+  } else {
+    const long read = input_.Read(room);
+    if (read < 0)
       return SystemFailure("read");
-    if (got == 0)
-      return Failure{"the gzip stream is truncated (after " + std::to_string(end()) + " bytes of text)"};
-    stream_.next_in = reinterpret_cast<Bytef*>(in_.data());
-    stream_.avail_in = static_cast<uInt>(got);
+    got = static_cast<std::size_t>(read);
   }
-  const std::size_t room = text_.size() - kept_;
-  stream_.next_out = reinterpret_cast<Bytef*>(text_.data() + kept_);
-  stream_.avail_out = static_cast<uInt>(room);
-  const int result = inflate(&stream_, Z_NO_FLUSH);
-  kept_ += room - stream_.avail_out;
-  if (result == Z_STREAM_END) {
-    ended_ = true;
-    return std::nullopt;
-  }
-  if (result == Z_OK || result == Z_BUF_ERROR)
-    return std::nullopt;
-  const char* message = stream_.msg != nullptr ? stream_.msg : "unknown fault";
-  return Failure{std::string("the gzip stream is corrupt: ") + message};
+  ended_ = got == 0;
+  kept_ += got;
+  return std::nullopt;
 }
 
 }  // namespace define::convert

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <zlib.h>
-
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -9,12 +7,16 @@
 
 #include "byte_input.hpp"
 #include "failure.hpp"
+#include "gzip_stream.hpp"
+#include "read_ahead.hpp"
 
 namespace define::convert {
 
 // The text of a dictd data file, plain or gzip-compressed (as .dict.dz
 // is: one gzip member, whose random-access table is not needed when the
-// whole member is read in order). The text is read once, front to back,
+// whole member is read in order; or several members one after another,
+// whose texts are joined, as gzip -dc joins them), inflated ahead of the
+// reader on a thread of its own. The text is read once, front to back,
 // and only the part from the last entry asked for onwards is kept, so
 // entries must be asked for in order of their offsets.
 class DictData {
@@ -23,7 +25,7 @@ class DictData {
   DictData(ByteInput& input, bool compressed);
   DictData(const DictData&) = delete;
   DictData& operator=(const DictData&) = delete;
-  ~DictData();
+  ~DictData() = default;
 
   // The bytes [offset, offset + length) of the text, valid until the next
   // call. `offset` must not be less than that of the previous call.
@@ -53,17 +55,14 @@ class DictData {
 
  private:
   MaybeFailure ReadMore();
-  MaybeFailure Inflate();
-  MaybeFailure ReadPlain();
   void DropBefore(std::uint64_t offset) noexcept;
   void MakeRoom();
 
   ByteInput& input_;
   bool compressed_;
   bool ended_ = false;
-  z_stream stream_{};
-  bool streamOpen_ = false;
-  std::vector<char> in_;
+  GzipStream gzip_;
+  ReadAhead inflated_;
   // Text from offset base_ on; kept_ bytes of it are filled.
   std::vector<char> text_;
   std::uint64_t base_ = 0;

@@ -1,5 +1,6 @@
 #include "dict_index.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -42,14 +43,16 @@ std::optional<std::uint64_t> DecodeIndexNumber(std::string_view digits) noexcept
 }
 
 MaybeFailure ParseIndex(std::string_view text, std::vector<IndexRow>& rows) {
+  rows.reserve(rows.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   std::size_t lineNumber = 0;
   while (!text.empty()) {
     ++lineNumber;
-    const std::size_t newline = text.find('\n');
-    if (newline == std::string_view::npos)
-      return LineFailure(lineNumber, "the index ends inside a line");
-    const std::string_view line = text.substr(0, newline);
-    text.remove_prefix(newline + 1);
+    // The last line may lack its newline, and any line may end in CR LF.
+    const std::size_t newline = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, newline);
+    text.remove_prefix(std::min(newline + 1, text.size()));
+    if (line.ends_with('\r'))
+      line.remove_suffix(1);
     // The numbers are the last two fields; a tab before them belongs to
     // the key.
     const std::size_t second = line.rfind('\t');

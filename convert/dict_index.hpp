@@ -21,8 +21,9 @@ struct IndexRow {
 // significant first); nothing when a digit is foreign or it overflows.
 std::optional<std::uint64_t> DecodeIndexNumber(std::string_view digits) noexcept;
 
-// Splits index text into rows, which point into `text`. Fails on the first
-// line that is not KEY TAB OFFSET TAB LENGTH, and on an index without rows.
+// Splits index text into rows, which point into `text`. Lines end in LF
+// or CR LF, the last one in either or in nothing. Fails on the first line
+// that is not KEY TAB OFFSET TAB LENGTH, and on an index without rows.
 MaybeFailure ParseIndex(std::string_view text, std::vector<IndexRow>& rows);
 
 }  // namespace define::convert

@@ -4,13 +4,18 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <deque>
+#include <new>
 #include <span>
+#include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "entry_text.hpp"
 #include "gcide_escapes.hpp"
 #include "key_spelling.hpp"
+#include "signals.hpp"
 #include "utf8_repair.hpp"
 
 namespace define::convert {
@@ -225,16 +230,41 @@ Failure AtRow(const Failure& failure, const IndexRow& row) {
 }
 
 // Runs work(0) ... work(count - 1), each on a thread of its own but the
-// first, which runs on this one.
+// first, which runs on this one, as do those whose thread cannot be
+// started. Running out of memory on any thread is thrown again on this
+// one once all have ended. The helpers never take the signals, which go
+// to the thread that registered the files to remove.
 template <typename Work>
 void RunParallel(unsigned count, const Work& work) {
+  std::atomic<bool> outOfMemory = false;
+  const auto guarded = [&work, &outOfMemory](unsigned part) noexcept {
+    try {
+      work(part);
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+    } catch (const std::length_error&) {
+      outOfMemory = true;
+    }
+  };
   std::vector<std::thread> helpers;
   helpers.reserve(count);
-  for (unsigned part = 1; part < count; ++part)
-    helpers.emplace_back([&work, part] { work(part); });
-  work(0);
+  unsigned started = 1;
+  {
+    const SignalsHeld held;
+    try {
+      for (; started < count; ++started)
+        helpers.emplace_back(guarded, started);
+    } catch (const std::system_error&) {
+      // No more threads to be had: the rest run here.
+    }
+  }
+  guarded(0);
+  for (unsigned part = started; part < count; ++part)
+    guarded(part);
   for (std::thread& helper : helpers)
     helper.join();
+  if (outOfMemory)
+    throw std::bad_alloc();
 }
 
 // The rows of places[begin, end); a row's lines are ordered by where its
@@ -266,7 +296,7 @@ void SortAndMerge(std::vector<LineStore>& parts, LineStore& store) {
       parts[into].Merge(parts[into + width]);
     });
   }
-  store.Merge(parts[0]);
+  store = std::move(parts[0]);
 }
 
 void Sum(const DictdCounts& part, DictdCounts& total) {

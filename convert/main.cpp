@@ -1,15 +1,19 @@
 // define-convert: turns a dictd database or WordNet's data files into a
 // dictionary.txt for define.
 
+#include <fcntl.h>
+#include <getopt.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "byte_input.hpp"
@@ -17,8 +21,10 @@
 #include "dict_index.hpp"
 #include "dictd_convert.hpp"
 #include "line_store.hpp"
-#include "output_file.hpp"
+#include "outputs.hpp"
+#include "processors.hpp"
 #include "read_file.hpp"
+#include "signals.hpp"
 #include "wordnet.hpp"
 
 namespace define::convert {
@@ -33,16 +39,21 @@ constexpr std::string_view kUsage =
     "(Debian's wordnet-base: /usr/share/wordnet).\n"
     "\n"
     "  -o, --output FILE  write FILE (and, for WordNet, LICENSE.WordNet beside\n"
-    "                     it) instead of standard output; it is replaced only\n"
-    "                     when the whole conversion has worked\n"
+    "                     it) instead of standard output, which is also what\n"
+    "                     FILE - means; FILE is replaced only when the whole\n"
+    "                     conversion has worked\n"
     "  -h, --help         show this help\n"
     "  -V, --version      show the version\n"
     "\n"
     "Example: define-convert -o dictionary.txt /usr/share/dictd/freedict-deu-eng.index\n";
 
+constexpr std::string_view kWhatSourceIs =
+    "SOURCE is a dictd index (NAME.index, with NAME.dict.dz or NAME.dict beside it) or a folder of "
+    "WordNet's data and index files (data.noun ... data.adv, index.noun ... index.adv)";
+
 struct Options {
   std::string source;
-  std::optional<std::string> output;
+  std::optional<std::string> output;  // nothing for standard output
   bool help = false;
   bool version = false;
 };
@@ -56,39 +67,63 @@ int Fail(std::string_view file, const Failure& failure) {
   return 1;
 }
 
+int Fail(const NamedFailure& failure) {
+  return Fail(failure.file, failure.failure);
+}
+
 int UsageError(std::string_view what) {
   Tell(std::string("define-convert: ").append(what).append("\nTry 'define-convert --help'.\n"));
   return 2;
 }
 
-std::optional<std::string> ParseArguments(const std::vector<std::string_view>& args, Options& options) {
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (!optionsEnded && arg == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && (arg == "-h" || arg == "--help")) {
-      options.help = true;
-    } else if (!optionsEnded && (arg == "-V" || arg == "--version")) {
-      options.version = true;
-    } else if (!optionsEnded && (arg == "-o" || arg == "--output")) {
-      if (i + 1 == args.size())
-        return "option " + std::string(arg) + " needs a file name";
-      options.output = std::string(args[++i]);
-    } else if (!optionsEnded && arg.starts_with("--output=")) {
-      options.output = std::string(arg.substr(9));
-    } else if (!optionsEnded && arg.size() > 1 && arg.starts_with('-')) {
-      return "unknown option " + std::string(arg);
-    } else if (!options.source.empty()) {
-      return "only one source, please";
-    } else {
-      options.source = std::string(arg);
+// The option as the user wrote it, for a message about it: getopt_long
+// has just stepped past a long one, or stopped at a letter of a short one.
+std::string OptionText(int argc, char** argv) {
+  const std::string_view text = optind > 0 && optind <= argc ? argv[optind - 1] : "";
+  if (text.starts_with("--") || optopt == 0)
+    return std::string(text.substr(0, text.find('=')));
+  return std::string("-") + static_cast<char>(optopt);
+}
+
+// Options may come before or after the source, abbreviated where that is
+// unambiguous (--out), with their value joined (-oFILE, --output=FILE).
+std::optional<std::string> ParseArguments(int argc, char** argv, Options& options) {
+  static constexpr std::array<option, 4> kOptions = {{{"help", no_argument, nullptr, 'h'},
+                                                      {"output", required_argument, nullptr, 'o'},
+                                                      {"version", no_argument, nullptr, 'V'},
+                                                      {nullptr, 0, nullptr, 0}}};
+  opterr = 0;
+  for (;;) {
+    optopt = 0;
+    const int option = getopt_long(argc, argv, ":ho:V", kOptions.data(), nullptr);
+    if (option == -1)
+      break;
+    switch (option) {
+      case 'h':
+        options.help = true;
+        break;
+      case 'V':
+        options.version = true;
+        break;
+      case 'o':
+        options.output = std::string(optarg);
+        break;
+      case ':':
+        return "option " + OptionText(argc, argv) + " needs a file name";
+      default:
+        return "unknown option " + OptionText(argc, argv);
     }
   }
+  if (optind + 1 < argc)
+    return "only one source, please";
+  if (optind < argc)
+    options.source = argv[optind];
   if (!options.help && !options.version && options.source.empty())
     return "no source given";
   if (options.output && options.output->empty())
     return "the output file name is empty";
+  if (options.output == "-")
+    options.output.reset();
   return std::nullopt;
 }
 
@@ -97,44 +132,44 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-std::string Folder(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+bool Exists(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0;
 }
 
-// Writes the sorted lines (and an extra file beside them, such as the
-// licence) to the output, or the lines to standard output.
-int Write(const Options& options, const LineStore& store, std::string_view extraName, std::string_view extra) {
-  if (!options.output) {
-    if (auto failure = WriteLines(STDOUT_FILENO, store.Lines()))
-      return Fail("standard output", *failure);
-    return 0;
+bool HasDictdSuffix(std::string_view path) {
+  return path.ends_with(".index") || path.ends_with(".dict") || path.ends_with(".dict.dz");
+}
+
+enum class SourceKind : unsigned char { kDictd, kWordNet };
+
+// What the source is; a failure when it is plainly neither kind, rather
+// than one about a file it does not have.
+std::optional<SourceKind> KindOf(const std::string& source) {
+  if (IsFolder(source) && !HasDictdSuffix(source)) {
+    for (const WordNetPart& part : kWordNetParts) {
+      if (Exists(source + "/" + std::string(part.file)) || Exists(source + "/" + std::string(part.index)))
+        return SourceKind::kWordNet;
+    }
+    Fail(source, Failure{"is a folder without WordNet's data files; " + std::string(kWhatSourceIs)});
+    return std::nullopt;
   }
-  OutputFile file(*options.output);
-  if (auto failure = file.Open())
-    return Fail(file.path(), *failure);
-  if (auto failure = WriteLines(file.fd(), store.Lines()))
-    return Fail(file.path(), *failure);
-  std::optional<OutputFile> beside;
-  if (!extraName.empty()) {
-    beside.emplace(Folder(*options.output) + std::string(extraName));
-    if (auto failure = beside->Open())
-      return Fail(beside->path(), *failure);
-    if (auto failure = WriteAll(beside->fd(), extra))
-      return Fail(beside->path(), *failure);
-    if (auto failure = beside->Commit())
-      return Fail(beside->path(), *failure);
+  if (Exists(source) && !IsFolder(source) && !HasDictdSuffix(source) && !Exists(source + ".index")) {
+    Fail(source, Failure{"is not a dictd index; " + std::string(kWhatSourceIs)});
+    return std::nullopt;
   }
-  if (auto failure = file.Commit())
-    return Fail(file.path(), *failure);
+  return SourceKind::kDictd;
+}
+
+// Writes the sorted lines (and, where there is one, the extra file beside
+// them, such as the licence).
+int Write(Outputs& outputs, const LineStore& store, std::string_view extra) {
+  if (auto failure = outputs.Write(store.Lines(), extra))
+    return Fail(*failure);
   return 0;
 }
 
-std::string Where(const Options& options) {
-  return options.output ? *options.output : "standard output";
-}
-
-int ConvertWordNet(const Options& options) {
+int ConvertWordNet(const Options& options, Outputs& outputs) {
   LineStore store;
   std::string licence;
   for (unsigned number = 0; number < std::size(kWordNetParts); ++number) {
@@ -157,16 +192,16 @@ int ConvertWordNet(const Options& options) {
   }
   store.Sort();
   const std::size_t repeats = store.DropRepeats();
-  if (const int status = Write(options, store, "LICENSE.WordNet", licence); status != 0)
+  if (const int status = Write(outputs, store, licence); status != 0)
     return status;
-  Tell("define-convert: " + std::to_string(store.size()) + " lines written to " + Where(options) + " (" +
+  Tell("define-convert: " + std::to_string(store.size()) + " lines written to " + outputs.Where() + " (" +
        std::to_string(repeats) + " repeated lines merged)\n");
   return 0;
 }
 
-void TellCounts(const Options& options, const DictdCounts& counts, std::size_t lines, std::size_t repeats) {
+void TellCounts(const Outputs& outputs, const DictdCounts& counts, std::size_t lines, std::size_t repeats) {
   Tell("define-convert: " + std::to_string(counts.rows) + " index rows, " + std::to_string(lines) +
-       " lines written to " + Where(options) + " (" + std::to_string(counts.linesSplit) + " lines split for length, " +
+       " lines written to " + outputs.Where() + " (" + std::to_string(counts.linesSplit) + " lines split for length, " +
        std::to_string(repeats) + " repeated lines merged, " + std::to_string(counts.escapesMapped) +
        " escapes mapped, " + std::to_string(counts.bytesReplaced) + " bytes replaced by U+FFFD, " +
        std::to_string(counts.serverEntriesSkipped) + " server entries left out, " +
@@ -188,45 +223,89 @@ void TellLicence(const DictdPaths& paths) {
   }
 }
 
-// The threads that convert a window of entries: as many as there are
-// processors, up to a number past which the reading is all that counts.
+// The threads that convert a window of entries: as many as the processors
+// this process may use, up to a number past which the reading is all that
+// counts.
 unsigned Threads() {
   constexpr unsigned kMostThreads = 8;
-  return std::clamp(std::thread::hardware_concurrency(), 1U, kMostThreads);
+  return std::clamp(UsableProcessors(), 1U, kMostThreads);
 }
 
-int ConvertDictd(const Options& options) {
+int ConvertDictd(const Options& options, Outputs& outputs, std::string& reading) {
   const DictdPaths paths = FindDictdFiles(options.source);
+  reading = paths.index;
   std::string indexText;
   if (auto failure = ReadWholeFile(paths.index, indexText))
     return Fail(paths.index, *failure);
-  std::vector<IndexRow> rows;
-  if (auto failure = ParseIndex(indexText, rows))
-    return Fail(paths.index, *failure);
+  reading = paths.data;
   MaybeFailure failure;
-  const int fd = OpenForReading(paths.data, failure);
-  if (fd < 0)
+  const ReadOnlyFile file(OpenForReading(paths.data, failure));
+  if (file.fd() < 0)
     return Fail(paths.data, *failure);
-  FileInput input(fd);
+  FileInput input(file.fd());
+  // The data is inflated from here on, while the index is parsed.
   DictData data(input, paths.compressed);
+  reading = paths.index;
+  std::vector<IndexRow> rows;
+  failure = ParseIndex(indexText, rows);
+  if (failure)
+    return Fail(paths.index, *failure);
+  reading = paths.data;
   LineStore store;
   DictdCounts counts;
   failure = MakeDictdLines(rows, data, HasGcideKeys(rows), Threads(), store, counts);
-  close(fd);
   if (failure)
     return Fail(paths.data, *failure);
   const std::size_t repeats = store.DropRepeats() + counts.repeatsSkipped;
-  if (const int status = Write(options, store, {}, {}); status != 0)
+  if (const int status = Write(outputs, store, {}); status != 0)
     return status;
-  TellCounts(options, counts, store.size(), repeats);
+  TellCounts(outputs, counts, store.size(), repeats);
   TellLicence(paths);
   return 0;
 }
 
-int Run(const std::vector<std::string_view>& args) {
+// A standard stream that was closed is opened on /dev/null, so that no
+// file opened later takes its number; gives whether it was closed.
+bool WasClosed(int fd) {
+  if (fcntl(fd, F_GETFD) >= 0)
+    return false;
+  const int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+  if (null >= 0 && null != fd) {
+    dup2(null, fd);
+    close(null);
+  }
+  return true;
+}
+
+int Convert(const Options& options) {
+  const std::optional<SourceKind> kind = KindOf(options.source);
+  if (!kind)
+    return 1;
+  Outputs outputs(options.output, *kind == SourceKind::kWordNet ? "LICENSE.WordNet" : "");
+  if (auto failure = outputs.Open())
+    return Fail(*failure);
+  std::string reading = options.source;
+  // Running out of memory ends the conversion as any failure does, the
+  // temporary files removed as the outputs go.
+  try {
+    return *kind == SourceKind::kWordNet ? ConvertWordNet(options, outputs) : ConvertDictd(options, outputs, reading);
+  } catch (const std::bad_alloc&) {
+    return Fail(reading, Failure{"out of memory"});
+  } catch (const std::length_error&) {
+    return Fail(reading, Failure{"out of memory"});
+  }
+}
+
+int Run(int argc, char** argv) {
+  RemoveTemporariesOnSignal();
+  WasClosed(STDIN_FILENO);
+  WasClosed(STDERR_FILENO);
+  const bool stdoutClosed = WasClosed(STDOUT_FILENO);
   Options options;
-  if (auto problem = ParseArguments(args, options))
+  if (auto problem = ParseArguments(argc, argv, options))
     return UsageError(*problem);
+  if (stdoutClosed && (options.help || options.version || !options.output))
+    return Fail("standard output", Failure{"is closed"});
   if (options.help) {
     (void)std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);  // fflush below tells
     return std::fflush(stdout) == 0 ? 0 : 1;
@@ -235,13 +314,12 @@ int Run(const std::vector<std::string_view>& args) {
     std::printf("define-convert %s\n", DEFINE_VERSION);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
-  return IsFolder(options.source) ? ConvertWordNet(options) : ConvertDictd(options);
+  return Convert(options);
 }
 
 }  // namespace
 }  // namespace define::convert
 
 int main(int argc, char** argv) {
-  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return define::convert::Run(args);
+  return define::convert::Run(argc, argv);
 }

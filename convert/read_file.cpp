@@ -1,9 +1,9 @@
 #include "read_file.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -21,17 +21,40 @@ Failure SystemFailure(const char* doing) {
 
 }  // namespace
 
+ReadOnlyFile::~ReadOnlyFile() {
+  if (fd_ >= 0)
+    close(fd_);
+}
+
+Failure NotARegularFile(mode_t mode) {
+  if (S_ISDIR(mode))
+    return Failure{"is a folder"};
+  if (S_ISFIFO(mode))
+    return Failure{"is a FIFO, not a regular file"};
+  if (S_ISCHR(mode) || S_ISBLK(mode))
+    return Failure{"is a device, not a regular file"};
+  if (S_ISSOCK(mode))
+    return Failure{"is a socket, not a regular file"};
+  return Failure{"is not a regular file"};
+}
+
+// O_NONBLOCK keeps open() from waiting for a FIFO's writer; it changes
+// nothing for the regular file that is then required.
 int OpenForReading(const std::string& path, MaybeFailure& failure) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     failure = SystemFailure("cannot open");
     return -1;
   }
   struct stat status {};
-  if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
-    close(fd);
-    errno = EISDIR;
+  if (fstat(fd, &status) != 0) {
     failure = SystemFailure("cannot read");
+    close(fd);
+    return -1;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    failure = NotARegularFile(status.st_mode);
+    close(fd);
     return -1;
   }
   return fd;
@@ -42,11 +65,17 @@ MaybeFailure ReadWholeFile(const std::string& path, std::string& text) {
   const int fd = OpenForReading(path, failure);
   if (fd < 0)
     return failure;
+  // One byte more than the size, so that the read which finds the end
+  // needs no more room; a file that grows meanwhile is read to its end.
+  struct stat status {};
+  const bool sized = fstat(fd, &status) == 0 && status.st_size > 0;
+  text.resize(sized ? static_cast<std::size_t>(status.st_size) + 1 : kReadSize);
   FileInput input(fd);
   std::size_t filled = 0;
   for (;;) {
-    text.resize(filled + kReadSize);
-    const long got = input.Read({text.data() + filled, kReadSize});
+    if (filled == text.size())
+      text.resize(filled + std::max(kReadSize, filled / 2));
+    const long got = input.Read({text.data() + filled, text.size() - filled});
     if (got <= 0) {
       if (got < 0)
         failure = SystemFailure("read");

@@ -1,7 +1,8 @@
 // The reader of dictd data on any bytes, plain or as a gzip member, and on
 // gzip members that zlib makes of the fuzzer's text (in chunks flushed
-// apart, as .dict.dz files are): every entry it gives is the text's own
-// bytes, and a failure is a failure, never a crash.
+// apart, as .dict.dz files are; or the text cut in two members one after
+// the other): every entry it gives is the text's own bytes, and a failure
+// is a failure, never a crash.
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <zlib.h>
@@ -41,7 +42,8 @@ std::string Gzip(const std::string& text, std::size_t chunk) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider fuzz(data, size);
-  const int mode = fuzz.ConsumeIntegralInRange(0, 2);
+  // 0 plain, 1 any bytes as gzip, 2 one member, 3 two members.
+  const int mode = fuzz.ConsumeIntegralInRange(0, 3);
   std::vector<std::pair<std::uint64_t, std::uint64_t>> entries(fuzz.ConsumeIntegralInRange<std::size_t>(0, 8));
   for (auto& [offset, length] : entries) {
     offset = fuzz.ConsumeIntegralInRange<std::uint64_t>(0, 1U << 20U);
@@ -49,8 +51,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::sort(entries.begin(), entries.end());
   const std::size_t chunk = fuzz.ConsumeIntegralInRange<std::size_t>(1, 70000);
+  const std::size_t cut = fuzz.ConsumeIntegral<std::size_t>();
   const std::string text = fuzz.ConsumeRemainingBytesAsString();
-  const std::string bytes = mode == 2 ? Gzip(text, chunk) : text;
+  std::string bytes = text;
+  if (mode == 2)
+    bytes = Gzip(text, chunk);
+  if (mode == 3) {
+    const std::size_t at = cut % (text.size() + 1);
+    bytes = Gzip(text.substr(0, at), chunk) + Gzip(text.substr(at), chunk);
+  }
   define::convert::MemoryInput input(bytes);
   define::convert::DictData reader(input, mode != 0);
   for (const auto& [offset, length] : entries) {

@@ -69,7 +69,7 @@ TEST(IndexTest, SplitsRowsAndNamesTheBadLine) {
       {"a\tB\tC\nno tabs here\n", "line 2: not a dictd index line"},
       {"a\tB\n", "line 1: not a dictd index line"},
       {"a\tB\tC?\n", "line 1: the offset or length is not a base-64 number"},
-      {"a\tB\tC", "line 1: the index ends inside a line"},
+      {"a\tB\tC\r\nb\tB", "line 2: not a dictd index line"},
       {"", "the index is empty"},
   };
   for (const auto& c : bad) {

@@ -1,0 +1,80 @@
+#include "outputs.hpp"
+
+#include <unistd.h>
+
+#include "signals.hpp"
+
+namespace define::convert {
+
+namespace {
+
+MaybeNamedFailure Named(const OutputFile& file, MaybeFailure failure) {
+  if (!failure)
+    return std::nullopt;
+  return NamedFailure{file.path(), std::move(*failure)};
+}
+
+}  // namespace
+
+Outputs::Outputs(std::optional<std::string> path, std::string_view extraName)
+    : path_(std::move(path)), extraName_(extraName) {}
+
+MaybeNamedFailure Outputs::Open() {
+  if (!path_)
+    return std::nullopt;
+  lines_.emplace(*path_);
+  if (auto failure = Named(*lines_, lines_->Open()))
+    return failure;
+  if (extraName_.empty())
+    return std::nullopt;
+  extra_.emplace(lines_->folder() + extraName_);
+  return Named(*extra_, extra_->Open());
+}
+
+MaybeNamedFailure Outputs::Write(const std::vector<std::string_view>& lines, std::string_view extra) {
+  if (!lines_) {
+    if (auto failure = WriteLines(STDOUT_FILENO, lines))
+      return NamedFailure{"standard output", std::move(*failure)};
+    return std::nullopt;
+  }
+  return WriteFiles(lines, extra);
+}
+
+// A crash after the first rename leaves the new lines beside the old
+// second file; the signals wait until both renames are done.
+MaybeNamedFailure Outputs::WriteFiles(const std::vector<std::string_view>& lines, std::string_view extra) {
+  if (auto failure = Named(*lines_, WriteLines(lines_->fd(), lines)))
+    return failure;
+  if (extra_) {
+    if (auto failure = Named(*extra_, WriteAll(extra_->fd(), extra)))
+      return failure;
+  }
+  for (const OutputFile* file : {&*lines_, extra_ ? &*extra_ : nullptr}) {
+    if (file == nullptr)
+      continue;
+    if (auto failure = Named(*file, file->Sync()))
+      return failure;
+    if (auto failure = Named(*file, SyncFolder(file->folder())))
+      return failure;
+  }
+  {
+    const SignalsHeld held;
+    if (auto failure = Named(*lines_, lines_->Commit()))
+      return failure;
+    if (extra_) {
+      if (auto failure = Named(*extra_, extra_->Commit()))
+        return failure;
+    }
+  }
+  if (auto failure = Named(*lines_, SyncFolder(lines_->folder())))
+    return failure;
+  if (extra_)
+    return Named(*extra_, SyncFolder(extra_->folder()));
+  return std::nullopt;
+}
+
+std::string Outputs::Where() const {
+  return path_ ? *path_ : "standard output";
+}
+
+}  // namespace define::convert
