@@ -101,7 +101,8 @@ bool IsBlank(char c) noexcept {
 // text begins with them, without the comma or the like and the space
 // that part the headword from what follows; all of the text otherwise.
 std::string_view AfterHeadword(std::string_view text, std::string_view lead) {
-  const std::string shown = Unwrap(lead);
+  std::string unwrapped;
+  const std::string_view shown = IsUnwrapped(lead) ? lead : (unwrapped = Unwrap(lead));
   if (shown.empty() || !text.starts_with(shown))
     return text;
   std::string_view rest = text.substr(shown.size());

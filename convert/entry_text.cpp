@@ -87,6 +87,17 @@ class Joiner {
 
 }  // namespace
 
+bool IsUnwrapped(std::string_view text) noexcept {
+  if (text.empty() || text.front() == ' ' || text.back() == ' ')
+    return text.empty();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < ' ' || byte == '{' || byte == '}' || (byte == ' ' && text[i + 1] == ' '))
+      return false;
+  }
+  return true;
+}
+
 bool BeginsNumberedSense(std::string_view line) noexcept {
   std::size_t digits = 0;
   while (digits < line.size() && digits < 4 && IsDigit(line[digits]))

@@ -16,6 +16,10 @@ inline constexpr std::string_view kSeparator = " | ";
 // space inside its braces.
 std::string Unwrap(std::string_view text);
 
+// Whether Unwrap would give `text` as it is: no white space but single
+// spaces between words, and no brace.
+bool IsUnwrapped(std::string_view text) noexcept;
+
 // "2. To heap", "12. (Law)": up to three digits, a full stop, a space.
 bool BeginsNumberedSense(std::string_view line) noexcept;
 

@@ -195,6 +195,32 @@ std::size_t PartEnd(std::string_view text, std::size_t from) noexcept {
   return text.size();
 }
 
+char AsciiLower(char c) noexcept {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool IsAsciiLetterOrDigit(char c) noexcept {
+  const char lower = AsciiLower(c);
+  return (c >= '0' && c <= '9') || (lower >= 'a' && lower <= 'z');
+}
+
+// Most lines begin with the key as it is, but for the case of ASCII
+// letters, and an ASCII character that is no letter after it: that is the
+// first spelling, as the full search would find it, at a fraction of its
+// cost.
+bool BeginsWithKey(std::string_view line, std::string_view key) noexcept {
+  if (key.empty() || line.size() < key.size() || IsBlank(key.front()) || IsBlank(key.back()))
+    return false;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (AsciiLower(line[i]) != AsciiLower(key[i]))
+      return false;
+  }
+  if (key.size() == line.size())
+    return true;
+  const char next = line[key.size()];
+  return static_cast<unsigned char>(next) < 0x80 && !IsAsciiLetterOrDigit(next);
+}
+
 }  // namespace
 
 bool SameKey(std::string_view a, std::string_view b) noexcept {
@@ -215,6 +241,8 @@ bool SameKey(std::string_view a, std::string_view b) noexcept {
 
 std::optional<Spelling> FindSpelling(std::string_view line, std::string_view key) noexcept {
   const std::size_t keyFirst = NextLetter(key, 0);
+  if (keyFirst != kNone && BeginsWithKey(line, key))
+    return Spelling{0, key.size()};
   if (keyFirst == kNone)
     return FindLiteral(line, key);
   const std::size_t keyEnd = LastLetterEnd(key, keyFirst);

@@ -228,6 +228,11 @@ TEST(UnwrapTest, JoinsWrappedTextAndMarksParagraphsAndSenses) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(Unwrap(c.in), c.out) << c.in;
+  // What needs no unwrapping is told without it.
+  for (const char* text : {"", "kluge /klooj/", "a b", "2. A sense", " a", "a ", "a  b", "a\tb", "{a}", "a}"}) {
+    const bool same = Unwrap(text) == text;
+    EXPECT_EQ(IsUnwrapped(text), same && std::string_view(text).find_first_of("{}") == std::string_view::npos) << text;
+  }
 }
 
 // The headword as the first line spells the key, or nothing.
