@@ -333,7 +333,10 @@ MaybeFailure MakeDictdLines(const std::vector<IndexRow>& rows, DictData& data, b
                             LineStore& store, DictdCounts& counts) {
   const std::vector<Place> places = InOffsetOrder(rows);
   threads = std::max(threads, 1U);
-  std::vector<LineStore> parts(threads);
+  std::vector<LineStore> parts;
+  parts.reserve(threads);
+  for (unsigned part = 0; part < threads; ++part)
+    parts.emplace_back(store.label(), store.orderBase());
   std::vector<DictdCounts> partCounts(threads);
   for (std::size_t from = 0; from < places.size();) {
     const Place& first = places[from];

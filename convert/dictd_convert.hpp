@@ -34,10 +34,11 @@ struct DictdCounts {
 };
 
 // Makes the sorted lines of every row of a parsed index into `store`,
-// which is empty, reading the entries' text from `data` in order of their
-// offsets, a window at a time whose entries `threads` threads convert.
-// `escapes` maps GCIDE's bracketed escapes. A failure of the data is told
-// without a file name. The lines are the same for any number of threads.
+// which is empty (its label and order base are those of the lines made),
+// reading the entries' text from `data` in order of their offsets, a
+// window at a time whose entries `threads` threads convert. `escapes`
+// maps GCIDE's bracketed escapes. A failure of the data is told without a
+// file name. The lines are the same for any number of threads.
 MaybeFailure MakeDictdLines(const std::vector<IndexRow>& rows, DictData& data, bool escapes, unsigned threads,
                             LineStore& store, DictdCounts& counts);
 

@@ -25,23 +25,30 @@
 #include "processors.hpp"
 #include "read_file.hpp"
 #include "signals.hpp"
+#include "sources.hpp"
 #include "wordnet.hpp"
 
 namespace define::convert {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: define-convert [--output FILE] SOURCE\n"
-    "Turns a dictionary into the lines of a dictionary.txt for define, sorted.\n"
+    "Usage: define-convert [--output FILE] [--label SOURCE=NAME]... SOURCE...\n"
+    "Turns dictionaries into the lines of one dictionary.txt for define, sorted.\n"
     "\n"
     "SOURCE is a dictd database (NAME.index with NAME.dict.dz or NAME.dict\n"
     "beside it; give the index or NAME) or a folder of WordNet 3.0's data files\n"
-    "(Debian's wordnet-base: /usr/share/wordnet).\n"
+    "(Debian's wordnet-base: /usr/share/wordnet). With several, every line\n"
+    "names its source after the headword, as \"chat [fra-eng] ...\", and the\n"
+    "lines of one headword come in the order of the sources.\n"
     "\n"
     "  -o, --output FILE  write FILE (and, for WordNet, LICENSE.WordNet beside\n"
     "                     it) instead of standard output, which is also what\n"
     "                     FILE - means; FILE is replaced only when the whole\n"
     "                     conversion has worked\n"
+    "  -l, --label SOURCE=NAME\n"
+    "                     label the lines of SOURCE, as given, with NAME (by\n"
+    "                     default the database's name without freedict-, or\n"
+    "                     wordnet); with a single source, label it at all\n"
     "  -h, --help         show this help\n"
     "  -V, --version      show the version\n"
     "\n"
@@ -52,7 +59,8 @@ constexpr std::string_view kWhatSourceIs =
     "WordNet's data and index files (data.noun ... data.adv, index.noun ... index.adv)";
 
 struct Options {
-  std::string source;
+  std::vector<std::string> sources;
+  std::vector<std::string> labels;    // SOURCE=NAME, as given
   std::optional<std::string> output;  // nothing for standard output
   bool help = false;
   bool version = false;
@@ -88,14 +96,15 @@ std::string OptionText(int argc, char** argv) {
 // Options may come before or after the source, abbreviated where that is
 // unambiguous (--out), with their value joined (-oFILE, --output=FILE).
 std::optional<std::string> ParseArguments(int argc, char** argv, Options& options) {
-  static constexpr std::array<option, 4> kOptions = {{{"help", no_argument, nullptr, 'h'},
+  static constexpr std::array<option, 5> kOptions = {{{"help", no_argument, nullptr, 'h'},
+                                                      {"label", required_argument, nullptr, 'l'},
                                                       {"output", required_argument, nullptr, 'o'},
                                                       {"version", no_argument, nullptr, 'V'},
                                                       {nullptr, 0, nullptr, 0}}};
   opterr = 0;
   for (;;) {
     optopt = 0;
-    const int option = getopt_long(argc, argv, ":ho:V", kOptions.data(), nullptr);
+    const int option = getopt_long(argc, argv, ":hl:o:V", kOptions.data(), nullptr);
     if (option == -1)
       break;
     switch (option) {
@@ -108,18 +117,20 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
       case 'o':
         options.output = std::string(optarg);
         break;
+      case 'l':
+        options.labels.emplace_back(optarg);
+        break;
       case ':':
-        return "option " + OptionText(argc, argv) + " needs a file name";
+        return "option " + OptionText(argc, argv) + (optopt == 'l' ? " needs SOURCE=NAME" : " needs a file name");
       default:
         return "unknown option " + OptionText(argc, argv);
     }
   }
-  if (optind + 1 < argc)
-    return "only one source, please";
-  if (optind < argc)
-    options.source = argv[optind];
-  if (!options.help && !options.version && options.source.empty())
+  options.sources.assign(argv + optind, argv + argc);
+  if (!options.help && !options.version && options.sources.empty())
     return "no source given";
+  if (std::any_of(options.sources.begin(), options.sources.end(), [](const std::string& s) { return s.empty(); }))
+    return "a source name is empty";
   if (options.output && options.output->empty())
     return "the output file name is empty";
   if (options.output == "-")
@@ -141,7 +152,13 @@ bool HasDictdSuffix(std::string_view path) {
   return path.ends_with(".index") || path.ends_with(".dict") || path.ends_with(".dict.dz");
 }
 
-enum class SourceKind : unsigned char { kDictd, kWordNet };
+// Writes the sorted lines (and, where there is one, the extra file beside
+// them, such as the licence).
+int Write(Outputs& outputs, const LineStore& store, std::string_view extra) {
+  if (auto failure = outputs.Write(store.Lines(), extra))
+    return Fail(*failure);
+  return 0;
+}
 
 // What the source is; a failure when it is plainly neither kind, rather
 // than one about a file it does not have.
@@ -161,27 +178,19 @@ std::optional<SourceKind> KindOf(const std::string& source) {
   return SourceKind::kDictd;
 }
 
-// Writes the sorted lines (and, where there is one, the extra file beside
-// them, such as the licence).
-int Write(Outputs& outputs, const LineStore& store, std::string_view extra) {
-  if (auto failure = outputs.Write(store.Lines(), extra))
-    return Fail(*failure);
-  return 0;
-}
-
-int ConvertWordNet(const Options& options, Outputs& outputs) {
-  LineStore store;
-  std::string licence;
+// Makes the lines of WordNet's files in `folder` into `store`, sorted, and
+// its licence.
+int MakeWordNetLines(const std::string& folder, LineStore& store, std::string& licence) {
   for (unsigned number = 0; number < std::size(kWordNetParts); ++number) {
     const WordNetPart& part = kWordNetParts[number];
-    const std::string indexPath = options.source + "/" + std::string(part.index);
+    const std::string indexPath = folder + "/" + std::string(part.index);
     std::string index;
     if (auto failure = ReadWholeFile(indexPath, index))
       return Fail(indexPath, *failure);
     SenseRanks ranks;
     if (auto failure = ParseSenseRanks(index, ranks))
       return Fail(indexPath, *failure);
-    const std::string path = options.source + "/" + std::string(part.file);
+    const std::string path = folder + "/" + std::string(part.file);
     std::string data;
     if (auto failure = ReadWholeFile(path, data))
       return Fail(path, *failure);
@@ -191,36 +200,36 @@ int ConvertWordNet(const Options& options, Outputs& outputs) {
       return Fail(path, *failure);
   }
   store.Sort();
-  const std::size_t repeats = store.DropRepeats();
-  if (const int status = Write(outputs, store, licence); status != 0)
-    return status;
-  Tell("define-convert: " + std::to_string(store.size()) + " lines written to " + outputs.Where() + " (" +
-       std::to_string(repeats) + " repeated lines merged)\n");
   return 0;
 }
 
-void TellCounts(const Outputs& outputs, const DictdCounts& counts, std::size_t lines, std::size_t repeats) {
-  Tell("define-convert: " + std::to_string(counts.rows) + " index rows, " + std::to_string(lines) +
-       " lines written to " + outputs.Where() + " (" + std::to_string(counts.linesSplit) + " lines split for length, " +
-       std::to_string(repeats) + " repeated lines merged, " + std::to_string(counts.escapesMapped) +
-       " escapes mapped, " + std::to_string(counts.bytesReplaced) + " bytes replaced by U+FFFD, " +
-       std::to_string(counts.serverEntriesSkipped) + " server entries left out, " +
-       std::to_string(counts.rowsWithoutHeadword) + " rows without a headword)\n");
+// What a source gave, for the user's report.
+struct Report {
+  std::string text;  // the counts, in brackets
+  std::size_t rows = 0;
+  std::size_t lines = 0;
+  std::string licence;  // where the data's licence is, told once the lines are written
+};
+
+std::string DictdDetails(const DictdCounts& counts, std::size_t repeats) {
+  return "(" + std::to_string(counts.linesSplit) + " lines split for length, " + std::to_string(repeats) +
+         " repeated lines merged, " + std::to_string(counts.escapesMapped) + " escapes mapped, " +
+         std::to_string(counts.bytesReplaced) + " bytes replaced by U+FFFD, " +
+         std::to_string(counts.serverEntriesSkipped) + " server entries left out, " +
+         std::to_string(counts.rowsWithoutHeadword) + " rows without a headword)";
 }
 
 // Debian's data packages are named after the database, with "dict-" in
 // front; their licences are in their copyright files.
-void TellLicence(const DictdPaths& paths) {
+std::string LicenceNote(const DictdPaths& paths) {
   const std::string base = paths.index.substr(0, paths.index.size() - 6);
   const std::size_t slash = base.rfind('/');
   const std::string copyright =
       "/usr/share/doc/dict-" + base.substr(slash == std::string::npos ? 0 : slash + 1) + "/copyright";
-  if (access(copyright.c_str(), R_OK) == 0) {
-    Tell("define-convert: the data's licence is in " + copyright + " (and in define 00-database-info)\n");
-  } else {
-    Tell("define-convert: the data's licence is in the copyright file of the package that installed " + paths.index +
-         " (dpkg -S tells which)\n");
-  }
+  if (access(copyright.c_str(), R_OK) == 0)
+    return "define-convert: the data's licence is in " + copyright + " (and in define 00-database-info)\n";
+  return "define-convert: the data's licence is in the copyright file of the package that installed " + paths.index +
+         " (dpkg -S tells which)\n";
 }
 
 // The threads that convert a window of entries: as many as the processors
@@ -231,8 +240,10 @@ unsigned Threads() {
   return std::clamp(UsableProcessors(), 1U, kMostThreads);
 }
 
-int ConvertDictd(const Options& options, Outputs& outputs, std::string& reading) {
-  const DictdPaths paths = FindDictdFiles(options.source);
+// Makes the lines of a dictd database into `store`, sorted, its repeats
+// dropped.
+int MakeDictdSource(const std::string& source, LineStore& store, std::string& reading, Report& report) {
+  const DictdPaths paths = FindDictdFiles(source);
   reading = paths.index;
   std::string indexText;
   if (auto failure = ReadWholeFile(paths.index, indexText))
@@ -251,16 +262,65 @@ int ConvertDictd(const Options& options, Outputs& outputs, std::string& reading)
   if (failure)
     return Fail(paths.index, *failure);
   reading = paths.data;
-  LineStore store;
   DictdCounts counts;
   failure = MakeDictdLines(rows, data, HasGcideKeys(rows), Threads(), store, counts);
   if (failure)
     return Fail(paths.data, *failure);
   const std::size_t repeats = store.DropRepeats() + counts.repeatsSkipped;
-  if (const int status = Write(outputs, store, {}); status != 0)
+  report = {DictdDetails(counts, repeats), counts.rows, store.size(), LicenceNote(paths)};
+  return 0;
+}
+
+// Makes one source's lines, labelled and ordered after the sources before
+// it, into `store`.
+int MakeSourceLines(const Source& source, LineStore& store, std::string& licence, std::string& reading,
+                    Report& report) {
+  reading = source.path;
+  if (source.kind == SourceKind::kDictd)
+    return MakeDictdSource(source.path, store, reading, report);
+  if (const int status = MakeWordNetLines(source.path, store, licence); status != 0)
     return status;
-  TellCounts(outputs, counts, store.size(), repeats);
-  TellLicence(paths);
+  report = {"(" + std::to_string(store.DropRepeats()) + " repeated lines merged)", 0, store.size(), {}};
+  return 0;
+}
+
+void TellReport(const Report& report, std::string_view what) {
+  std::string text = "define-convert: ";
+  if (report.rows > 0)
+    text += std::to_string(report.rows) + " index rows, ";
+  Tell(text + std::to_string(report.lines) + " lines " + std::string(what) + " " + report.text + "\n");
+}
+
+// Each source's lines, made one after the other and merged in their
+// order, then written.
+int ConvertSources(const std::vector<Source>& sources, Outputs& outputs, std::string& reading) {
+  // The bits of an order above the ones a source uses tell the sources
+  // apart.
+  constexpr unsigned kSourceShift = 56;
+  LineStore all;
+  std::string licence;
+  std::vector<Report> reports(sources.size());
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    LineStore store(sources[i].label, static_cast<std::uint64_t>(i) << kSourceShift);
+    if (const int status = MakeSourceLines(sources[i], store, licence, reading, reports[i]); status != 0)
+      return status;
+    if (i == 0) {
+      all = std::move(store);
+    } else {
+      all.Merge(store);
+    }
+  }
+  if (const int status = Write(outputs, all, licence); status != 0)
+    return status;
+  if (sources.size() == 1) {
+    TellReport(reports[0], "written to " + outputs.Where());
+  } else {
+    for (std::size_t i = 0; i < sources.size(); ++i)
+      TellReport(reports[i], "from " + sources[i].path);
+    Tell("define-convert: " + std::to_string(all.size()) + " lines written to " + outputs.Where() + "\n");
+  }
+  for (const Report& report : reports)
+    Tell(report.licence);
   return 0;
 }
 
@@ -278,17 +338,25 @@ bool WasClosed(int fd) {
 }
 
 int Convert(const Options& options) {
-  const std::optional<SourceKind> kind = KindOf(options.source);
-  if (!kind)
-    return 1;
-  Outputs outputs(options.output, *kind == SourceKind::kWordNet ? "LICENSE.WordNet" : "");
+  std::vector<Source> sources;
+  for (const std::string& path : options.sources) {
+    const std::optional<SourceKind> kind = KindOf(path);
+    if (!kind)
+      return 1;
+    sources.push_back({path, *kind, {}});
+  }
+  if (auto problem = AssignLabels(options.labels, sources))
+    return UsageError(*problem);
+  const bool wordnet =
+      std::any_of(sources.begin(), sources.end(), [](const Source& s) { return s.kind == SourceKind::kWordNet; });
+  Outputs outputs(options.output, wordnet ? "LICENSE.WordNet" : "");
   if (auto failure = outputs.Open())
     return Fail(*failure);
-  std::string reading = options.source;
+  std::string reading = sources.front().path;
   // Running out of memory ends the conversion as any failure does, the
   // temporary files removed as the outputs go.
   try {
-    return *kind == SourceKind::kWordNet ? ConvertWordNet(options, outputs) : ConvertDictd(options, outputs, reading);
+    return ConvertSources(sources, outputs, reading);
   } catch (const std::bad_alloc&) {
     return Fail(reading, Failure{"out of memory"});
   } catch (const std::length_error&) {

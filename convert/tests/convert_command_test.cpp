@@ -172,7 +172,8 @@ TEST(ConvertCommandTest, HelpAndVersion) {
   TempDir dir;
   const Result help = Command(dir).Args({"--help"}).Run();
   EXPECT_TRUE(help.ExitedZero());
-  EXPECT_TRUE(help.out.starts_with("Usage: define-convert [--output FILE] SOURCE\n")) << help.out;
+  EXPECT_TRUE(help.out.starts_with("Usage: define-convert [--output FILE] [--label SOURCE=NAME]... SOURCE...\n"))
+      << help.out;
   const Result version = Command(dir).Args({"--version"}).Run();
   EXPECT_TRUE(version.ExitedZero());
   EXPECT_TRUE(version.out.starts_with("define-convert ")) << version.out;
