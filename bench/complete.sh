@@ -25,7 +25,7 @@ elapsed() {
   start=$(date +%s%N)
   "$@" >/dev/null
   end=$(date +%s%N)
-  echo "$(((end - start) / 100000))" | sed 's/.$/.&/'
+  awk -v ns=$((end - start)) 'BEGIN { printf "%.1f\n", ns / 1e6 }'
 }
 # The median and the largest of the numbers on standard input, as cells.
 summary() { sort -n | awk '{ v[NR] = $1 } END { printf "%s | %s\n", v[int((NR + 1) / 2)], v[NR] }'; }

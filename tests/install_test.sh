@@ -4,7 +4,6 @@
 # dictionary from other folders are tried by shell_file_test.sh.
 set -euo pipefail
 build=$1
-source_dir=$2
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 # Folders rwxr-xr-x, programs (the commands and the completions' helper)

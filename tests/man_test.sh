@@ -11,7 +11,7 @@ set -euo pipefail
 example_words() {
   LC_ALL=$2 MANWIDTH=1000 man -l "$1" 2>/dev/null | col -b |
     awk '/^(EXAMPLES|HOW WORDS MATCH)$/ { on = 1; next } /^[A-Z]/ { on = 0 } on' |
-    sed -e 's/[“”]/"/g' -e "s/[‘’]/'/g" -e 's/•/o/g' | tr -s ' \t' '\n\n'
+    sed -e 's/[“”]/"/g' -e "s/[‘’]/'/g" -e 's/•/o/g' | tr -s ' \t' '\n'
 }
 for page in "$@"; do
   warnings=$(groff -man -ww -z "$page" 2>&1)
