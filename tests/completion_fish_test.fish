@@ -12,7 +12,7 @@ bash $here/stage_install.sh $build $dir/prefix; or exit 1
 set installed $dir/prefix/share/define/dictionary.txt
 cd $dir
 source $dir/prefix/share/fish/vendor_completions.d/define.fish
-printf '%s\n' 'Apple a company' 'apple a fruit' 'applesauce a food' 'banana b' 'Zebra z' >dictionary.txt
+printf '%s\n' 'Apple a company' 'apple a fruit' 'applesauce a food' 'banana b' 'Zebra z' 'München m' 'θάλασσα t' >dictionary.txt
 
 function expect --argument-names line expected
     set got (complete -C "$line" | string join ,)
@@ -52,6 +52,9 @@ env LC_ALL=C sort -f -s $here/completion_dictionary.txt >$dir/sorted/dictionary.
 set failed 0
 for locale in C C.UTF-8
     set -gx LC_ALL $locale
+    cd $dir
+    expect 'define MÜNCH' München
+    expect 'define ΘΆΛ' θάλασσα
     cp $here/completion_dictionary.txt $installed
     for place in as-is sorted installed gone
         test $place = gone; and rm $installed
