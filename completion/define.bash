@@ -1,21 +1,24 @@
-# bash completion for define: the headwords of ./dictionary.txt that begin
-# with what has been typed, ASCII case ignored.
+# bash completion for define: the headwords that begin with what has been
+# typed, case folded as define folds it, from ./dictionary.txt where there
+# is one and from the installed dictionary where there is none. The helper
+# and that dictionary are found from this file's place, so any prefix works.
 
-# Prints the distinct headwords of dictionary.txt that begin with $1, from
-# one pass over the file, as the zsh and fish completions find them.
+_define_share=$(dirname -- "$(dirname -- "$(dirname -- "$(realpath -- "${BASH_SOURCE[0]}")")")")
+
+# Prints the distinct headwords that begin with $1, in the dictionary's order.
 _define_headwords() {
-    [[ -r dictionary.txt ]] || return 0
-    LC_ALL=C awk -v prefix="$1" '
-        BEGIN { prefix = tolower(prefix); n = length(prefix) }
-        tolower(substr($0, 1, n)) == prefix { sub(/ .*/, ""); sub(/\r$/, ""); if (!seen[$0]++) print }
-      ' dictionary.txt
+    local dictionary=dictionary.txt helper=${_define_share%/*}/lib/define/define-complete
+    [[ -e $dictionary ]] || dictionary=$_define_share/define/dictionary.txt
+    [[ -r $dictionary && -x $helper ]] || return 0
+    "$helper" "$1" "$dictionary"
 }
 
 _define() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     COMPREPLY=()
     ((COMP_CWORD == 1)) || return 0
-    # Read as lines, so that a headword such as `a*` is not a file pattern.
+    # Read as lines, so that a headword such as `a*` is not a file pattern;
+    # taken as they come, since the helper has folded case already.
     mapfile -t COMPREPLY < <(_define_headwords "$cur")
 }
 

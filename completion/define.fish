@@ -1,12 +1,15 @@
-# fish completion for define: the headwords of ./dictionary.txt that begin
-# with what has been typed, ASCII case ignored.
+# fish completion for define: the headwords that begin with what has been
+# typed, case folded as define folds it, from ./dictionary.txt where there
+# is one and from the installed dictionary where there is none. The helper
+# and that dictionary are found from this file's place, so any prefix works.
 
 function __define_headwords
-    test -r dictionary.txt; or return
-    env LC_ALL=C awk -v prefix=(commandline -ct) '
-        BEGIN { prefix = tolower(prefix); n = length(prefix) }
-        tolower(substr($0, 1, n)) == prefix { sub(/ .*/, ""); sub(/\r$/, ""); if (!seen[$0]++) print }
-    ' dictionary.txt
+    set -l share (path dirname (path dirname (path dirname (path resolve (functions --details __define_headwords)))))
+    set -l dictionary dictionary.txt
+    test -e $dictionary; or set dictionary $share/define/dictionary.txt
+    set -l helper (path dirname $share)/lib/define/define-complete
+    test -r $dictionary -a -x $helper; or return
+    $helper (commandline -ct) $dictionary
 end
 
 # define takes one word and no file names.

@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # Installs the build into a staging directory and runs the installed command
-# there, on the installed dictionary; then, from another folder, through the
-# shell function that the README and the manual show.
+# there, on the installed dictionary. The shell files that have it read that
+# dictionary from other folders are tried by shell_file_test.sh.
 set -euo pipefail
 build=$1
-source_dir=$2
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-# Folders rwxr-xr-x, programs too, and every other file rw-r--r--, as
-# installed below $1.
+# Folders rwxr-xr-x, programs (the commands and the completions' helper)
+# too, and every other file rw-r--r--, as installed below $1.
 check_modes() {
   local wrong
-  wrong=$(cd "$1" && find . -type d ! -perm 755 -o -type f -path '*/bin/*' ! -perm 755 \
-    -o -type f ! -path '*/bin/*' ! -perm 644)
+  wrong=$(cd "$1" && find . -type d ! -perm 755 -o -type f \( -path '*/bin/*' -o -path '*/lib/define/*' \) ! -perm 755 \
+    -o -type f ! -path '*/bin/*' ! -path '*/lib/define/*' ! -perm 644)
   [[ -z $wrong ]] || { printf 'installed with the wrong mode:\n%s\n' "$wrong"; exit 1; }
 }
 # Neither a private umask nor one that lets the group write changes a mode.
@@ -23,8 +23,12 @@ check_modes "$stage/usr"
 installed=$(cd "$stage/usr" && find . -type f | LC_ALL=C sort)
 expected='./bin/define
 ./bin/define-convert
+./lib/define/define-complete
 ./share/bash-completion/completions/define
 ./share/define/dictionary.txt
+./share/define/shell/define.bash
+./share/define/shell/define.fish
+./share/define/shell/define.zsh
 ./share/doc/define-data/copyright
 ./share/doc/define/README.md
 ./share/doc/define/copyright
@@ -55,24 +59,4 @@ if [[ $got != "$expected" ]]; then
   printf 'expected:\n%s\ngot:\n%s\n' "$expected" "$got"
   exit 1
 fi
-
-# The function as the README and the manual print it, with the staging
-# directory in front of its path and the installed command first on PATH.
-function_line='define() { (cd /usr/share/define && command define "$@"); }'
-grep -qxF -- "$function_line" "$source_dir/README.md" || { echo "README.md lacks: $function_line"; exit 1; }
-MANWIDTH=200 man -l "$source_dir/man/define.1" 2>/dev/null | grep -qF -- "$function_line" ||
-  { echo "the manual lacks: $function_line"; exit 1; }
-mkdir "$stage/bin" "$stage/elsewhere"
-if [[ -n ${DEFINE_TEST_EMULATOR:-} ]]; then
-  printf '#!/bin/sh\nexec %s %q "$@"\n' "$DEFINE_TEST_EMULATOR" "$stage/usr/bin/define" >"$stage/bin/define"
-  chmod +x "$stage/bin/define"
-else
-  ln -s "$stage/usr/bin/define" "$stage/bin/define"
-fi
-eval "${function_line//\/usr\/share\/define/$(printf %q "$stage/usr/share/define")}"
-got=$(cd "$stage/elsewhere" && PATH=$stage/bin:$PATH define APPLE)
-if [[ $got != "$expected" ]]; then
-  printf 'through the function, expected:\n%s\ngot:\n%s\n' "$expected" "$got"
-  exit 1
-fi
-echo "installed define finds apple, also through the function from elsewhere"
+echo "installed define finds apple"
