@@ -28,18 +28,22 @@ bool IsDigit(char c) noexcept {
 // The word without the homograph numbers at its end (".1", ".2.2") and
 // the dots before them; a number such as 3.14 stays whole.
 std::string_view WithoutNumber(std::string_view word) noexcept {
+  std::size_t stem = word.size();
+  std::size_t at = word.size();
   for (;;) {
-    std::size_t end = word.size();
-    while (end > 0 && IsDigit(word[end - 1]))
-      --end;
-    if (end == word.size() || end == 0 || word[end - 1] != '.')
-      return word;
-    while (end > 0 && word[end - 1] == '.')
-      --end;
-    if (end == 0 || IsDigit(word[end - 1]))
-      return word;
-    word = word.substr(0, end);
+    std::size_t digits = at;
+    while (digits > 0 && IsDigit(word[digits - 1]))
+      --digits;
+    std::size_t dots = digits;
+    while (dots > 0 && word[dots - 1] == '.')
+      --dots;
+    if (digits == at || dots == digits || dots == 0)
+      break;
+    at = dots;
+    if (!IsDigit(word[at - 1]))
+      stem = at;
   }
+  return word.substr(0, stem);
 }
 
 struct Character {
