@@ -332,6 +332,7 @@ TEST(StarDictHeadwordTest, NamesEachFormOfAWord) {
       {"ONGUÉAL, m", {"ONGUÉAL"}},
       {"AIGAGE, AIGUAGE, AIGUERIE", {"AIGAGE", "AIGUAGE", "AIGUERIE"}},
       {"FOO, XY", {"FOO", "XY"}},
+      {"ABAQUE, ABACAS", {"ABAQUE", "ABACAS"}},
       {"JASERAN.1", {"JASERAN"}},
       {"A.2", {"A"}},
       {"A L'ENVI.1.1", {"A L'ENVI"}},
@@ -363,25 +364,31 @@ struct Variant {
   bool gzipIndex = false;
   bool gzipData = false;
   std::vector<std::pair<std::string, std::uint32_t>> synonyms;
-  std::string extraIfo;  // lines that override the counts
+  std::string extraIfo;       // lines that override the counts
+  bool dataReversed = false;  // the last entry's text first
 };
 
 // Writes NAME.ifo, .idx (or .idx.gz), .dict (or .dict.dz) and, with
 // synonyms, .syn, for the entries in the order given, each word an index
-// row of its entry.
+// row of its entry, the texts in that order or the reverse.
 void WriteStarDict(const TempDir& dir, const std::string& name, const std::vector<TestEntry>& entries,
                    const Variant& variant) {
-  std::string idx;
   std::string dict;
+  std::vector<std::size_t> offsets(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::size_t at = variant.dataReversed ? entries.size() - 1 - i : i;
+    offsets[at] = dict.size();
+    dict += entries[at].data;
+  }
+  std::string idx;
   std::size_t words = 0;
-  for (const TestEntry& entry : entries) {
-    for (const std::string& word : entry.words) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    for (const std::string& word : entries[i].words) {
       idx += word + std::string(1, '\0');
-      PutBig(idx, dict.size(), variant.offsetBits / 8);
-      PutBig(idx, entry.data.size(), 4);
+      PutBig(idx, offsets[i], variant.offsetBits / 8);
+      PutBig(idx, entries[i].data.size(), 4);
       ++words;
     }
-    dict += entry.data;
   }
   std::string syn;
   for (const auto& [word, number] : variant.synonyms) {
@@ -442,6 +449,7 @@ TEST(StarDictConvertTest, GivesEachFormOfAWordItsLineInTheIndexOrder) {
   TempDir dir;
   Variant variant;
   variant.types = "g";
+  variant.dataReversed = true;
   WriteStarDict(dir, "littre", Littre(), variant);
   const Converted converted = Convert(dir, "littre");
   ASSERT_FALSE(converted.failure) << converted.failure->failure.what;
