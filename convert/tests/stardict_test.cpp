@@ -201,6 +201,7 @@ TEST(StarDictFieldsTest, FailsOnAFieldPastTheEntry) {
       {"W" + tooLong + "abc", "", "a field of type W of 4 bytes runs past the entry's end"},
       {tooLong + "abc", "Wm", "a field of type W of 4 bytes runs past the entry's end"},
       {"W\1\2", "", "the size of a field of type W is cut short"},
+      {std::string("W\0\0\0", 4), "", "the size of a field of type W is cut short"},
       {"1", "", "a field's type byte 49 is no letter"},
   };
   for (const auto& c : cases) {
@@ -244,7 +245,7 @@ TEST(StarDictMarkupTest, RendersEachMarkupAsOneLine) {
       {Markup::kHtml, "<div class=\"x>y\">a</div>", "y\">a"},
       {Markup::kHtml, "a<!-- <br> -->b<script>x<y</script >c<style>p{}</style>d", "abcd"},
       {Markup::kHtml, "a<!-- never closed", "a"},
-      {Markup::kHtml, "1 < 2 <3 and a<", "1 < 2 <3 and a<"},
+      {Markup::kHtml, "1 < 2 <3 and 4> a<", "1 < 2 <3 and 4> a<"},
       {Markup::kHtml, "<b>bold</b> <i >x</i> <a href=\"u\">link</a>", "bold x link"},
       {Markup::kHtml, "a&nbsp;b&#32;c&#10;d",
        "a\xC2\xA0"
@@ -583,7 +584,10 @@ TEST(StarDictConvertTest, ChecksEveryCountAndPlaceAgainstTheFiles) {
   expect(".dict.dz", "gzip");
   dir.Write("d.dict.dz", testing::Dictzip("textmore!", 4).substr(0, 30));
   expect(".dict.dz", "truncated");
-  dir.Write("d.dict.dz", testing::Dictzip("textmore!", 4));
+  const std::string longer = testing::Dictzip("textmore!" + std::string(100000, 'x'), 4096);
+  dir.Write("d.dict.dz", longer.substr(0, longer.size() - 4));
+  expect(".dict.dz", "truncated");  // after the last entry
+  dir.Write("d.dict.dz", longer);
   EXPECT_FALSE(Convert(dir, "d").failure);
   dir.Write("d.syn", std::string("s\0\0\0\0\1", 6));
   expect(".ifo", "has no synwordcount line for d.syn");
