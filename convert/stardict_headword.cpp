@@ -76,11 +76,11 @@ bool InCapitals(const std::vector<Character>& word) noexcept {
 
 // The first part with its ending replaced by `ending`, at the last letter
 // of it that the ending begins with; empty when there is none.
-std::string WithEnding(std::string_view first, const std::vector<Character>& letters, std::string_view ending,
+std::string WithEnding(std::string_view first, const std::vector<Character>& firstLetters, std::string_view ending,
                        const std::vector<Character>& endingLetters) {
-  for (std::size_t i = letters.size(); i-- > 1;) {
-    if (letters[i].folded == endingLetters.front().folded)
-      return std::string(first.substr(0, letters[i].at)).append(ending);
+  for (std::size_t i = firstLetters.size(); i-- > 1;) {
+    if (firstLetters[i].folded == endingLetters.front().folded)
+      return std::string(first.substr(0, firstLetters[i].at)).append(ending);
   }
   return {};
 }
@@ -104,13 +104,14 @@ std::vector<std::string> WordForms(std::string_view word) {
   const bool capitals = InCapitals(firstLetters);
   std::vector<std::string> forms{std::string(first)};
   for (std::size_t i = 1; i < parts.size(); ++i) {
-    const std::vector<Character> letters = Characters(parts[i]);
-    const bool label = std::none_of(letters.begin(), letters.end(), [](const Character& c) { return c.changed; });
+    const std::vector<Character> partLetters = Characters(parts[i]);
+    const bool label =
+        std::none_of(partLetters.begin(), partLetters.end(), [](const Character& c) { return c.changed; });
     if (capitals && label)
       continue;
     std::string form;
-    if (capitals && letters.size() < firstLetters.size())
-      form = WithEnding(first, firstLetters, parts[i], letters);
+    if (capitals && partLetters.size() < firstLetters.size())
+      form = WithEnding(first, firstLetters, parts[i], partLetters);
     forms.push_back(form.empty() ? std::string(parts[i]) : form);
   }
   return forms;

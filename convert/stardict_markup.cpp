@@ -112,68 +112,92 @@ std::size_t SkipRawContent(std::string_view text, std::size_t from, std::string_
   return text.size();
 }
 
+// Reads a text a character at a time, handing runs of plain text to the
+// line in one piece.
+class Renderer {
+ public:
+  Renderer(std::string_view text, Markup markup) : text_(text), markup_(markup), line_(text.size()) {}
+
+  std::string Run() {
+    const bool tags = markup_ != Markup::kPlain;
+    while (at_ < text_.size()) {
+      const char c = text_[at_];
+      if (IsSpace(c)) {
+        WhiteSpace(c);
+      } else if (c == '<' && tags) {
+        SkipTag();
+      } else if (c == '&' && tags) {
+        DecodeReference();
+      } else {
+        ++at_;
+      }
+    }
+    Flush();
+    return line_.Take();
+  }
+
+ private:
+  void Flush() {
+    line_.Text(text_.substr(run_, at_ - run_));
+    run_ = at_;
+  }
+
+  void WhiteSpace(char c) {
+    Flush();
+    if (c == '\n' && markup_ != Markup::kHtml) {
+      line_.Break();
+    } else {
+      line_.Space();
+    }
+    run_ = ++at_;
+  }
+
+  void SkipTag() {
+    const std::size_t end = TagEnd(text_, at_);
+    if (end == std::string_view::npos) {
+      ++at_;
+      return;
+    }
+    Flush();
+    const Tag tag = ReadTag(text_.substr(at_, end - at_));
+    at_ = end;
+    if (IsBreakTag(tag.name, markup_))
+      line_.Break();
+    if (markup_ == Markup::kHtml && !tag.closing && (tag.name == "script" || tag.name == "style"))
+      at_ = SkipRawContent(text_, at_, tag.name);
+    run_ = at_;
+  }
+
+  void DecodeReference() {
+    decoded_.clear();
+    const std::size_t length = AppendReference(text_.substr(at_), decoded_);
+    if (length == 0) {
+      ++at_;
+      return;
+    }
+    Flush();
+    // A reference to white space is white space; one to '<' is text.
+    if (std::all_of(decoded_.begin(), decoded_.end(), IsSpace)) {
+      line_.Space();
+    } else {
+      line_.Text(decoded_);
+    }
+    at_ += length;
+    run_ = at_;
+  }
+
+  std::string_view text_;
+  Markup markup_;
+  LineMaker line_;
+  std::string decoded_;
+  std::size_t at_ = 0;
+  std::size_t run_ = 0;  // start of the text not yet given to the line
+};
+
 }  // namespace
 
 std::string RenderMarkup(std::string_view text, Markup markup) {
-  LineMaker line(text.size());
-  const bool tags = markup != Markup::kPlain;
-  std::string decoded;
-  std::size_t run = 0;  // start of the text not yet given to the line
-  std::size_t at = 0;
-  const auto flush = [&](std::size_t to) {
-    line.Text(text.substr(run, to - run));
-    run = to;
-  };
-  while (at < text.size()) {
-    const char c = text[at];
-    if (IsSpace(c)) {
-      flush(at);
-      if (c == '\n' && markup != Markup::kHtml) {
-        line.Break();
-      } else {
-        line.Space();
-      }
-      run = ++at;
-      continue;
-    }
-    if (c == '<' && tags) {
-      const std::size_t end = TagEnd(text, at);
-      if (end == std::string_view::npos) {
-        ++at;
-        continue;
-      }
-      flush(at);
-      const Tag tag = ReadTag(text.substr(at, end - at));
-      at = end;
-      if (IsBreakTag(tag.name, markup))
-        line.Break();
-      if (markup == Markup::kHtml && !tag.closing && (tag.name == "script" || tag.name == "style"))
-        at = SkipRawContent(text, at, tag.name);
-      run = at;
-      continue;
-    }
-    if (c == '&' && tags) {
-      decoded.clear();
-      const std::size_t length = AppendReference(text.substr(at), decoded);
-      if (length == 0) {
-        ++at;
-        continue;
-      }
-      flush(at);
-      // A reference to white space is white space; one to '<' is text.
-      if (std::all_of(decoded.begin(), decoded.end(), IsSpace)) {
-        line.Space();
-      } else {
-        line.Text(decoded);
-      }
-      at += length;
-      run = at;
-      continue;
-    }
-    ++at;
-  }
-  flush(at);
-  return line.Take();
+  return Renderer(text, markup).Run();
 }
 
 }  // namespace define::convert
