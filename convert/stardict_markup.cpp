@@ -163,6 +163,8 @@ class Renderer {
     at_ = end;
     if (IsBreakTag(tag.name, markup_))
       line_.Break();
+    if (markup_ == Markup::kHtml && (tag.name == "td" || tag.name == "th"))
+      line_.Space();  // cells stand apart
     if (markup_ == Markup::kHtml && !tag.closing && (tag.name == "script" || tag.name == "style"))
       at_ = SkipRawContent(text_, at_, tag.name);
     run_ = at_;

@@ -13,7 +13,8 @@ namespace define::convert {
 enum class Markup : unsigned char {
   kPlain,  // a newline is a break
   kPango,  // a newline is a break; the tags only style the text
-  kHtml,   // a newline is white space; <br> and block elements are breaks
+  kHtml,   // a newline is white space; <br> and block elements are breaks,
+           // and table cells stand apart
   kXdxf,   // a newline and <br/> are breaks
 };
 

@@ -253,6 +253,7 @@ TEST(StarDictMarkupTest, RendersEachMarkupAsOneLine) {
       {Markup::kXdxf, "<k>word</k>\n<tr>w3d</tr><br/>def", "word | w3d | def"},
       {Markup::kXdxf, "<def>a<br />b</def>", "a | b"},
       {Markup::kHtml, "<br><p>\n</p>a<br><br>", "a"},
+      {Markup::kHtml, "<table><tr><td>a</td><td>b</td></tr><tr><th>c</th></tr></table>", "a b | c"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(RenderMarkup(c.text, c.markup), c.line) << c.text;
