@@ -39,9 +39,10 @@ constexpr std::array<char16_t, 32> kWindows1252 = {0x20AC, 0,      0x201A, 0x019
 char32_t NumericCharacter(std::uint64_t value) noexcept {
   if (value == 0 || value > kLargest || (value >= 0xD800 && value <= 0xDFFF))
     return kReplacement;
-  if (value >= 0x80 && value <= 0x9F && kWindows1252[value - 0x80] != 0)
-    return kWindows1252[value - 0x80];
-  return static_cast<char32_t>(value);
+  const auto code = static_cast<char32_t>(value);
+  if (code >= 0x80 && code <= 0x9F && kWindows1252[code - 0x80] != 0)
+    return kWindows1252[code - 0x80];
+  return code;
 }
 
 // "&#233;", "&#xE9": the digits after "&#"; big numbers are kept just past
