@@ -1,0 +1,276 @@
+#include "stardict_convert.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "byte_input.hpp"
+#include "dict_data.hpp"
+#include "entry_text.hpp"
+#include "key_spelling.hpp"
+#include "read_file.hpp"
+#include "stardict_entry.hpp"
+#include "stardict_headword.hpp"
+#include "stardict_ifo.hpp"
+#include "stardict_index.hpp"
+#include "stardict_markup.hpp"
+#include "utf8_repair.hpp"
+
+namespace define::convert {
+
+namespace {
+
+// Room in the order of a word's lines for the pieces of a long entry, and
+// for its synonyms' lines after them.
+constexpr unsigned kPieceBits = 16;
+
+bool Exists(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0;
+}
+
+// The first of two names that exists, else the first; and whether the
+// second was taken.
+std::string EitherFile(const std::string& first, const std::string& second, bool& tookSecond) {
+  tookSecond = !Exists(first) && Exists(second);
+  return tookSecond ? second : first;
+}
+
+MaybeFailure ReadIndexBytes(const std::string& path, bool compressed, std::string& bytes) {
+  std::string raw;
+  if (auto failure = ReadWholeFile(path, compressed ? raw : bytes))
+    return failure;
+  if (!compressed)
+    return std::nullopt;
+  MemoryInput input(raw);
+  DictData text(input, true);
+  if (auto failure = text.Fill(0, std::numeric_limits<std::uint64_t>::max()))
+    return failure;
+  bytes.assign(text.View(0, text.end()));
+  return std::nullopt;
+}
+
+std::string Name(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::optional<FileFailure> CheckCounts(const StarDictPaths& paths, const StarDictInfo& info, std::size_t indexBytes,
+                                       std::size_t words) {
+  if (indexBytes != info.indexFileSize) {
+    return FileFailure{paths.index,
+                       {"holds " + std::to_string(indexBytes) + " bytes, where idxfilesize in " + Name(paths.info) +
+                        " is " + std::to_string(info.indexFileSize)}};
+  }
+  if (words != info.wordCount) {
+    return FileFailure{paths.index,
+                       {"holds " + std::to_string(words) + " words, where wordcount in " + Name(paths.info) + " is " +
+                        std::to_string(info.wordCount)}};
+  }
+  return std::nullopt;
+}
+
+std::optional<FileFailure> ReadSynonyms(const StarDictPaths& paths, const StarDictInfo& info, std::size_t words,
+                                        std::string& bytes, std::vector<StarDictSynonym>& synonyms) {
+  if (paths.synonyms.empty())
+    return std::nullopt;
+  if (!info.synonymCount)
+    return FileFailure{paths.info, {"has no synwordcount line for " + Name(paths.synonyms)}};
+  if (auto failure = ReadWholeFile(paths.synonyms, bytes))
+    return FileFailure{paths.synonyms, *failure};
+  if (auto failure = ParseSyn(bytes, words, synonyms))
+    return FileFailure{paths.synonyms, *failure};
+  if (synonyms.size() != *info.synonymCount) {
+    return FileFailure{paths.synonyms,
+                       {"holds " + std::to_string(synonyms.size()) + " words, where synwordcount in " +
+                        Name(paths.info) + " is " + std::to_string(*info.synonymCount)}};
+  }
+  return std::nullopt;
+}
+
+Markup MarkupOf(FieldKind kind) noexcept {
+  switch (kind) {
+    case FieldKind::kPango:
+      return Markup::kPango;
+    case FieldKind::kHtml:
+      return Markup::kHtml;
+    case FieldKind::kXdxf:
+      return Markup::kXdxf;
+    default:
+      return Markup::kPlain;
+  }
+}
+
+// An entry's text fields rendered and joined by the separator.
+MaybeFailure RenderEntry(std::string_view entry, std::string_view types, std::string& text, StarDictCounts& counts) {
+  std::vector<StarDictField> fields;
+  if (auto failure = SplitFields(entry, types, fields))
+    return failure;
+  text.clear();
+  std::string repaired;
+  for (const StarDictField& field : fields) {
+    const FieldKind kind = KindOfField(field.type);
+    if (kind == FieldKind::kResource) {
+      ++counts.resourcesLeftOut;
+      continue;
+    }
+    repaired.clear();
+    counts.bytesReplaced += AppendRepairedUtf8(field.data, repaired);
+    const std::string rendered = RenderMarkup(repaired, MarkupOf(kind));
+    if (rendered.empty())
+      continue;
+    if (!text.empty())
+      text.append(kSeparator);
+    text.append(rendered);
+  }
+  return std::nullopt;
+}
+
+// The text after a headword that begins it, without the comma or the
+// like and the space or separator after it.
+std::string_view AfterLeadingHeadword(std::string_view text, std::size_t end) noexcept {
+  std::string_view rest = text.substr(end);
+  if (rest.starts_with(',') || rest.starts_with(';') || rest.starts_with(':'))
+    rest.remove_prefix(1);
+  if (rest.starts_with(kSeparator))
+    return rest.substr(kSeparator.size());
+  return rest.starts_with(' ') ? rest.substr(1) : rest;
+}
+
+// A form that the entry's first line begins with is written as the line
+// spells it, with the text after it; any other as itself, with the whole
+// text. The index writes each word as a headword already: a spelling
+// further on is most often a pronunciation's (`(a-ban-don)`), which no
+// one types.
+void AddForm(std::string_view form, std::string_view text, std::uint64_t order, LineStore& store,
+             StarDictCounts& counts) {
+  const std::string_view firstLine = text.substr(0, text.find(kSeparator));
+  std::string headword;
+  std::string_view body = text;
+  const auto spelling = FindSpelling(firstLine, form);
+  if (spelling && spelling->begin == 0) {
+    headword = HeadwordText(firstLine.substr(0, spelling->end));
+    body = AfterLeadingHeadword(text, spelling->end);
+  } else {
+    headword = HeadwordText(form);
+  }
+  if (headword.empty()) {
+    ++counts.formsWithoutHeadword;
+    return;
+  }
+  const std::size_t added = store.Add(headword, body, order);
+  counts.linesAdded += added;
+  counts.linesSplit += added > 1 ? added : 0;
+}
+
+void AddWord(std::string_view word, std::string_view text, std::uint64_t order, LineStore& store,
+             StarDictCounts& counts) {
+  for (const std::string& form : WordForms(word))
+    AddForm(form, text, order, store, counts);
+}
+
+struct Place {
+  std::uint64_t offset;
+  std::uint64_t size;
+  std::uint32_t word;
+  bool operator<(const Place& other) const noexcept {
+    if (offset != other.offset)
+      return offset < other.offset;
+    return size != other.size ? size < other.size : word < other.word;
+  }
+};
+
+Failure AtWord(const Failure& failure, std::size_t number, std::string_view word) {
+  return Failure{failure.what + " (word " + std::to_string(number) + ", \"" + std::string(word) + "\")"};
+}
+
+// Reads the entries in order of their offsets, each once however many
+// words share it, and adds the lines of its word and synonyms.
+MaybeFailure AddEntries(const std::vector<StarDictWord>& words, std::vector<StarDictSynonym> synonyms,
+                        std::string_view types, DictData& data, LineStore& store, StarDictCounts& counts) {
+  std::vector<Place> places;
+  places.reserve(words.size());
+  for (std::size_t i = 0; i < words.size(); ++i)
+    places.push_back({words[i].offset, words[i].size, static_cast<std::uint32_t>(i)});
+  std::sort(places.begin(), places.end());
+  std::stable_sort(synonyms.begin(), synonyms.end(),
+                   [](const StarDictSynonym& a, const StarDictSynonym& b) { return a.entry < b.entry; });
+  std::string text;
+  const Place* previous = nullptr;
+  for (const Place& place : places) {
+    const std::string_view word = words[place.word].word;
+    if (previous == nullptr || place.offset != previous->offset || place.size != previous->size) {
+      std::string_view entry;
+      if (auto failure = data.Entry(place.offset, place.size, entry))
+        return AtWord(*failure, place.word, word);
+      if (auto failure = RenderEntry(entry, types, text, counts))
+        return AtWord(*failure, place.word, word);
+    }
+    previous = &place;
+    const std::uint64_t order = std::uint64_t{place.word} << kPieceBits;
+    AddWord(word, text, order, store, counts);
+    const auto [begin, end] =
+        std::equal_range(synonyms.begin(), synonyms.end(), StarDictSynonym{{}, place.word},
+                         [](const StarDictSynonym& a, const StarDictSynonym& b) { return a.entry < b.entry; });
+    for (auto synonym = begin; synonym != end; ++synonym)
+      AddWord(synonym->word, text, order | (std::uint64_t{1} << (kPieceBits - 1)), store, counts);
+  }
+  return data.Finish();
+}
+
+}  // namespace
+
+StarDictPaths FindStarDictFiles(std::string_view given) {
+  const std::string base(given.ends_with(".ifo") ? given.substr(0, given.size() - 4) : given);
+  StarDictPaths paths;
+  paths.info = base + ".ifo";
+  paths.index = EitherFile(base + ".idx", base + ".idx.gz", paths.indexCompressed);
+  bool plain = false;
+  paths.data = EitherFile(base + ".dict.dz", base + ".dict", plain);
+  paths.dataCompressed = !plain;
+  if (Exists(base + ".syn"))
+    paths.synonyms = base + ".syn";
+  return paths;
+}
+
+std::optional<FileFailure> ConvertStarDict(const StarDictPaths& paths, LineStore& store, StarDictCounts& counts) {
+  std::string infoText;
+  if (auto failure = ReadWholeFile(paths.info, infoText))
+    return FileFailure{paths.info, *failure};
+  StarDictInfo info;
+  if (auto failure = ParseIfo(infoText, info))
+    return FileFailure{paths.info, *failure};
+  std::string indexBytes;
+  if (auto failure = ReadIndexBytes(paths.index, paths.indexCompressed, indexBytes))
+    return FileFailure{paths.index, *failure};
+  std::vector<StarDictWord> words;
+  if (auto failure = ParseIdx(indexBytes, info.offsetBits, words))
+    return FileFailure{paths.index, *failure};
+  if (auto failure = CheckCounts(paths, info, indexBytes.size(), words.size()))
+    return failure;
+  std::string synonymBytes;
+  std::vector<StarDictSynonym> synonyms;
+  if (auto failure = ReadSynonyms(paths, info, words.size(), synonymBytes, synonyms))
+    return failure;
+  MaybeFailure failure;
+  const int fd = OpenForReading(paths.data, failure);
+  if (fd < 0)
+    return FileFailure{paths.data, *failure};
+  FileInput input(fd);
+  DictData data(input, paths.dataCompressed);
+  LineStore lines;
+  failure = AddEntries(words, synonyms, info.sameTypeSequence, data, lines, counts);
+  close(fd);
+  if (failure)
+    return FileFailure{paths.data, *failure};
+  lines.Sort();
+  store.Merge(lines);
+  counts.words += words.size();
+  counts.synonyms += synonyms.size();
+  return std::nullopt;
+}
+
+}  // namespace define::convert
