@@ -26,6 +26,7 @@
 #include "read_file.hpp"
 #include "signals.hpp"
 #include "sources.hpp"
+#include "stardict_convert.hpp"
 #include "wordnet.hpp"
 
 namespace define::convert {
@@ -36,8 +37,10 @@ constexpr std::string_view kUsage =
     "Turns dictionaries into the lines of one dictionary.txt for define, sorted.\n"
     "\n"
     "SOURCE is a dictd database (NAME.index with NAME.dict.dz or NAME.dict\n"
-    "beside it; give the index or NAME) or a folder of WordNet 3.0's data files\n"
-    "(Debian's wordnet-base: /usr/share/wordnet). With several, every line\n"
+    "beside it; give the index or NAME), a StarDict dictionary (NAME.ifo with\n"
+    "NAME.idx or NAME.idx.gz and NAME.dict.dz or NAME.dict beside it; give the\n"
+    ".ifo or NAME) or a folder of WordNet 3.0's data files (Debian's\n"
+    "wordnet-base: /usr/share/wordnet). With several, every line\n"
     "names its source after the headword, as \"chat [fra-eng] ...\", and the\n"
     "lines of one headword come in the order of the sources.\n"
     "\n"
@@ -55,8 +58,9 @@ constexpr std::string_view kUsage =
     "Example: define-convert -o dictionary.txt /usr/share/dictd/freedict-deu-eng.index\n";
 
 constexpr std::string_view kWhatSourceIs =
-    "SOURCE is a dictd index (NAME.index, with NAME.dict.dz or NAME.dict beside it) or a folder of "
-    "WordNet's data and index files (data.noun ... data.adv, index.noun ... index.adv)";
+    "SOURCE is a dictd index (NAME.index, with NAME.dict.dz or NAME.dict beside it), a StarDict dictionary "
+    "(NAME.ifo, with NAME.idx and NAME.dict or NAME.dict.dz beside it) or a folder of WordNet's data and index "
+    "files (data.noun ... data.adv, index.noun ... index.adv)";
 
 struct Options {
   std::vector<std::string> sources;
@@ -171,6 +175,15 @@ std::optional<SourceKind> KindOf(const std::string& source) {
     Fail(source, Failure{"is a folder without WordNet's data files; " + std::string(kWhatSourceIs)});
     return std::nullopt;
   }
+  if (source.ends_with(".ifo"))
+    return SourceKind::kStarDict;
+  if (!HasDictdSuffix(source) && Exists(source + ".ifo")) {
+    if (!Exists(source + ".index"))
+      return SourceKind::kStarDict;
+    Fail(source, Failure{"is both a dictd database (" + source + ".index) and a StarDict dictionary (" + source +
+                         ".ifo); give the one to read"});
+    return std::nullopt;
+  }
   if (Exists(source) && !IsFolder(source) && !HasDictdSuffix(source) && !Exists(source + ".index")) {
     Fail(source, Failure{"is not a dictd index; " + std::string(kWhatSourceIs)});
     return std::nullopt;
@@ -271,6 +284,23 @@ int MakeDictdSource(const std::string& source, LineStore& store, std::string& re
   return 0;
 }
 
+// Makes the lines of a StarDict dictionary into `store`, sorted, its
+// repeats dropped.
+int MakeStarDictSource(const std::string& source, LineStore& store, std::string& reading, Report& report) {
+  const StarDictPaths paths = FindStarDictFiles(source);
+  reading = paths.data;
+  StarDictCounts counts;
+  if (auto failure = ConvertStarDict(paths, store, counts))
+    return Fail(failure->file, failure->failure);
+  const std::size_t repeats = store.DropRepeats();
+  report.text = "(" + std::to_string(counts.words) + " words, " + std::to_string(counts.synonyms) + " synonyms, " +
+                std::to_string(counts.linesSplit) + " lines split for length, " + std::to_string(repeats) +
+                " repeated lines merged, " + std::to_string(counts.bytesReplaced) + " bytes replaced by U+FFFD, " +
+                std::to_string(counts.resourcesLeftOut) + " fields that are no text left out)";
+  report.lines = store.size();
+  return 0;
+}
+
 // Makes one source's lines, labelled and ordered after the sources before
 // it, into `store`.
 int MakeSourceLines(const Source& source, LineStore& store, std::string& licence, std::string& reading,
@@ -278,6 +308,8 @@ int MakeSourceLines(const Source& source, LineStore& store, std::string& licence
   reading = source.path;
   if (source.kind == SourceKind::kDictd)
     return MakeDictdSource(source.path, store, reading, report);
+  if (source.kind == SourceKind::kStarDict)
+    return MakeStarDictSource(source.path, store, reading, report);
   if (const int status = MakeWordNetLines(source.path, store, licence); status != 0)
     return status;
   report = {"(" + std::to_string(store.DropRepeats()) + " repeated lines merged)", 0, store.size(), {}};

@@ -4,12 +4,20 @@
 
 #include "dictd_convert.hpp"
 #include "line_store.hpp"
+#include "stardict_convert.hpp"
 
 namespace define::convert {
 
 std::string DefaultLabel(const std::string& path, SourceKind kind) {
   if (kind == SourceKind::kWordNet)
     return "wordnet";
+  if (kind == SourceKind::kStarDict) {
+    const StarDictPaths paths = FindStarDictFiles(path);
+    std::string_view name = paths.info;
+    name.remove_suffix(std::string_view(".ifo").size());
+    name.remove_prefix(name.rfind('/') == std::string_view::npos ? 0 : name.rfind('/') + 1);
+    return std::string(name);
+  }
   const DictdPaths paths = FindDictdFiles(path);
   std::string_view name = paths.index;
   name.remove_suffix(std::string_view(".index").size());

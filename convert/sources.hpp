@@ -7,7 +7,7 @@
 
 namespace define::convert {
 
-enum class SourceKind : unsigned char { kDictd, kWordNet };
+enum class SourceKind : unsigned char { kDictd, kWordNet, kStarDict };
 
 // One dictionary to convert, as the user named it, and the label its lines
 // carry after their headwords when several are merged (empty for none).
@@ -18,8 +18,8 @@ struct Source {
 };
 
 // The name a source's lines are labelled with unless the user gives one:
-// a dictd database's own (its index's name without "freedict-"), or
-// "wordnet".
+// a dictd database's own (its index's name without "freedict-"), a
+// StarDict dictionary's (its .ifo file's name), or "wordnet".
 std::string DefaultLabel(const std::string& path, SourceKind kind);
 
 // Why `label` cannot stand in a line after a headword, or nothing: it must

@@ -261,7 +261,7 @@ std::optional<FileFailure> ConvertStarDict(const StarDictPaths& paths, LineStore
     return FileFailure{paths.data, *failure};
   FileInput input(fd);
   DictData data(input, paths.dataCompressed);
-  LineStore lines;
+  LineStore lines(store.label(), store.orderBase());
   failure = AddEntries(words, synonyms, info.sameTypeSequence, data, lines, counts);
   close(fd);
   if (failure)

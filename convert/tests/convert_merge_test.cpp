@@ -119,5 +119,48 @@ TEST(ConvertMergeTest, RefusesLabelsThatCannotStandInALine) {
   }
 }
 
+// A StarDict dictionary of two words, in plain text (type m).
+void WriteStarDict(const TempDir& dir, const std::string& name) {
+  const std::string dict = "a feline\nsecond line";
+  std::string idx;
+  const auto word = [&](const std::string& text, unsigned offset, unsigned size) {
+    idx += text + std::string(1, '\0');
+    for (const unsigned value : {offset, size}) {
+      for (int shift = 24; shift >= 0; shift -= 8)
+        idx.push_back(static_cast<char>((value >> static_cast<unsigned>(shift)) & 0xFFU));
+    }
+  };
+  word("chat", 0, 8);
+  word("chatte", 0, 8);
+  dir.Write(name + ".ifo", "StarDict's dict ifo file\nversion=2.4.2\nbookname=Tiny\nwordcount=2\nidxfilesize=" +
+                               std::to_string(idx.size()) + "\nsametypesequence=m\n");
+  dir.Write(name + ".idx", idx);
+  dir.Write(name + ".dict", dict);
+}
+
+TEST(ConvertMergeTest, ReadsStarDictByItsInfoFileOrItsNameAndMergesIt) {
+  TempDir dir;
+  WriteSources(dir);
+  WriteStarDict(dir, "tiny");
+  for (const char* given : {"tiny.ifo", "tiny"}) {
+    const Result alone = Command(dir).Args({given}).Run();
+    ASSERT_TRUE(alone.ExitedZero()) << alone.err;
+    EXPECT_EQ(alone.out, "chat a feline\nchatte a feline\n") << given;
+  }
+  const Result merged = Command(dir).Args({"freedict-fra-eng", "tiny.ifo"}).Run();
+  ASSERT_TRUE(merged.ExitedZero()) << merged.err;
+  EXPECT_NE(merged.out.find("chat [fra-eng] /ʃa/ <masc> chat, talk\nchat [tiny] a feline\nchatte [tiny] a feline\n"),
+            std::string::npos)
+      << merged.out;
+  // A name that is both kinds is refused rather than guessed.
+  WriteStarDict(dir, "freedict-fra-eng");
+  const Result both = Command(dir).Args({"-o", "out.txt", "freedict-fra-eng"}).Run();
+  EXPECT_TRUE(WIFEXITED(both.status) && WEXITSTATUS(both.status) == 1) << both.err;
+  EXPECT_NE(both.err.find("freedict-fra-eng.index) and a StarDict dictionary (freedict-fra-eng.ifo)"),
+            std::string::npos)
+      << both.err;
+  EXPECT_FALSE(fs::exists(dir.path() / "out.txt"));
+}
+
 }  // namespace
 }  // namespace define::convert
