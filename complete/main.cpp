@@ -30,7 +30,9 @@ int main(int argc, char** argv) {
   const std::span arguments(argv, static_cast<std::size_t>(argc));
   if (arguments.size() != 3) {
     // Nothing to do if even the usage cannot be written.
-    static_cast<void>(write(STDERR_FILENO, kUsage.data(), kUsage.size()));
+    if (write(STDERR_FILENO, kUsage.data(), kUsage.size()) < 0) {
+      return 2;
+    }
     return 2;
   }
   // A completion offers nothing rather than print into the command line.
