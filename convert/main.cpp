@@ -224,12 +224,17 @@ struct Report {
   std::string licence;  // where the data's licence is, told once the lines are written
 };
 
+// Appended piece by piece: g++ 12 at -O3 warns falsely of overlapping
+// copies in a chain of string additions.
 std::string DictdDetails(const DictdCounts& counts, std::size_t repeats) {
-  return "(" + std::to_string(counts.linesSplit) + " lines split for length, " + std::to_string(repeats) +
-         " repeated lines merged, " + std::to_string(counts.escapesMapped) + " escapes mapped, " +
-         std::to_string(counts.bytesReplaced) + " bytes replaced by U+FFFD, " +
-         std::to_string(counts.serverEntriesSkipped) + " server entries left out, " +
-         std::to_string(counts.rowsWithoutHeadword) + " rows without a headword)";
+  std::string text = "(";
+  text.append(std::to_string(counts.linesSplit)).append(" lines split for length, ");
+  text.append(std::to_string(repeats)).append(" repeated lines merged, ");
+  text.append(std::to_string(counts.escapesMapped)).append(" escapes mapped, ");
+  text.append(std::to_string(counts.bytesReplaced)).append(" bytes replaced by U+FFFD, ");
+  text.append(std::to_string(counts.serverEntriesSkipped)).append(" server entries left out, ");
+  text.append(std::to_string(counts.rowsWithoutHeadword)).append(" rows without a headword)");
+  return text;
 }
 
 // Debian's data packages are named after the database, with "dict-" in
@@ -284,6 +289,17 @@ int MakeDictdSource(const std::string& source, LineStore& store, std::string& re
   return 0;
 }
 
+std::string StarDictDetails(const StarDictCounts& counts, std::size_t repeats) {
+  std::string text = "(";
+  text.append(std::to_string(counts.words)).append(" words, ");
+  text.append(std::to_string(counts.synonyms)).append(" synonyms, ");
+  text.append(std::to_string(counts.linesSplit)).append(" lines split for length, ");
+  text.append(std::to_string(repeats)).append(" repeated lines merged, ");
+  text.append(std::to_string(counts.bytesReplaced)).append(" bytes replaced by U+FFFD, ");
+  text.append(std::to_string(counts.resourcesLeftOut)).append(" fields that are no text left out)");
+  return text;
+}
+
 // Makes the lines of a StarDict dictionary into `store`, sorted, its
 // repeats dropped.
 int MakeStarDictSource(const std::string& source, LineStore& store, std::string& reading, Report& report) {
@@ -293,10 +309,7 @@ int MakeStarDictSource(const std::string& source, LineStore& store, std::string&
   if (auto failure = ConvertStarDict(paths, store, counts))
     return Fail(failure->file, failure->failure);
   const std::size_t repeats = store.DropRepeats();
-  report.text = "(" + std::to_string(counts.words) + " words, " + std::to_string(counts.synonyms) + " synonyms, " +
-                std::to_string(counts.linesSplit) + " lines split for length, " + std::to_string(repeats) +
-                " repeated lines merged, " + std::to_string(counts.bytesReplaced) + " bytes replaced by U+FFFD, " +
-                std::to_string(counts.resourcesLeftOut) + " fields that are no text left out)";
+  report.text = StarDictDetails(counts, repeats);
   report.lines = store.size();
   return 0;
 }
@@ -312,7 +325,9 @@ int MakeSourceLines(const Source& source, LineStore& store, std::string& licence
     return MakeStarDictSource(source.path, store, reading, report);
   if (const int status = MakeWordNetLines(source.path, store, licence); status != 0)
     return status;
-  report = {"(" + std::to_string(store.DropRepeats()) + " repeated lines merged)", 0, store.size(), {}};
+  std::string text = "(";
+  text.append(std::to_string(store.DropRepeats())).append(" repeated lines merged)");
+  report = {std::move(text), 0, store.size(), {}};
   return 0;
 }
 

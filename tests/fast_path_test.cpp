@@ -330,7 +330,8 @@ std::string_view LayOut(const std::vector<std::array<unsigned char, 2>>& probes,
     at += kProbeGap;
   }
   std::size_t size = 0;
-  std::tie(slots.back(), size) = LastLine(slots.back(), shift, turn);
+  std::size_t& last = slots[probes.size() - 1];  // there is always a probe
+  std::tie(last, size) = LastLine(last, shift, turn);
   storage.assign(size + 2 * kWidest, 'x');
   const std::size_t base = (kWidest + shift - reinterpret_cast<std::uintptr_t>(storage.data()) % kWidest) % kWidest;
   char* lines = storage.data() + base;
