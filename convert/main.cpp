@@ -97,6 +97,19 @@ std::string OptionText(int argc, char** argv) {
   return std::string("-") + static_cast<char>(optopt);
 }
 
+// What the options say together, once they are all read.
+std::optional<std::string> CheckedOptions(Options& options) {
+  if (!options.help && !options.version && options.sources.empty())
+    return "no source given";
+  if (std::any_of(options.sources.begin(), options.sources.end(), [](const std::string& s) { return s.empty(); }))
+    return "a source name is empty";
+  if (options.output && options.output->empty())
+    return "the output file name is empty";
+  if (options.output == "-")
+    options.output.reset();
+  return std::nullopt;
+}
+
 // Options may come before or after the source, abbreviated where that is
 // unambiguous (--out), with their value joined (-oFILE, --output=FILE).
 std::optional<std::string> ParseArguments(int argc, char** argv, Options& options) {
@@ -131,15 +144,7 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
     }
   }
   options.sources.assign(argv + optind, argv + argc);
-  if (!options.help && !options.version && options.sources.empty())
-    return "no source given";
-  if (std::any_of(options.sources.begin(), options.sources.end(), [](const std::string& s) { return s.empty(); }))
-    return "a source name is empty";
-  if (options.output && options.output->empty())
-    return "the output file name is empty";
-  if (options.output == "-")
-    options.output.reset();
-  return std::nullopt;
+  return CheckedOptions(options);
 }
 
 bool IsFolder(const std::string& path) {
