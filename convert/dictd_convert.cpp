@@ -1,7 +1,5 @@
 #include "dictd_convert.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -12,9 +10,11 @@
 #include <system_error>
 #include <thread>
 
+#include "blanks.hpp"
 #include "entry_text.hpp"
 #include "gcide_escapes.hpp"
 #include "key_spelling.hpp"
+#include "read_file.hpp"
 #include "signals.hpp"
 #include "utf8_repair.hpp"
 
@@ -25,11 +25,6 @@ namespace {
 // Room in the order of a row's lines for the pieces of a long entry, and
 // for a second spelling of its headword after them.
 constexpr unsigned kPieceBits = 16;
-
-bool Exists(const std::string& path) {
-  struct stat status {};
-  return stat(path.c_str(), &status) == 0;
-}
 
 std::string_view WithoutSuffix(std::string_view path, std::string_view suffix) noexcept {
   return path.ends_with(suffix) ? path.substr(0, path.size() - suffix.size()) : path;
@@ -91,10 +86,6 @@ void PrepareEntry(std::string_view body, bool escapes, Entry& entry, DictdCounts
   const std::string_view clean = entry.clean;
   entry.unwrapped = Unwrap(clean);
   entry.firstLine = clean.substr(0, clean.find('\n'));
-}
-
-bool IsBlank(char c) noexcept {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
 // The text after the first line's bytes up to `end`, when the unwrapped
@@ -316,7 +307,7 @@ DictdPaths FindDictdFiles(std::string_view given) {
   std::string_view base = WithoutSuffix(given, ".index");
   base = WithoutSuffix(WithoutSuffix(base, ".dz"), ".dict");
   DictdPaths paths{std::string(base) + ".index", std::string(base) + ".dict.dz", true};
-  if (!Exists(paths.data) && Exists(std::string(base) + ".dict")) {
+  if (!PathExists(paths.data) && PathExists(std::string(base) + ".dict")) {
     paths.data = std::string(base) + ".dict";
     paths.compressed = false;
   }

@@ -3,21 +3,11 @@
 #include <algorithm>
 #include <functional>
 
+#include "blanks.hpp"
+
 namespace define::convert {
 
 namespace {
-
-bool IsBlank(char c) noexcept {
-  return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f');
-}
-
-std::string_view Trim(std::string_view text) noexcept {
-  while (!text.empty() && IsBlank(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back()))
-    text.remove_suffix(1);
-  return text;
-}
 
 bool IsDigit(char c) noexcept {
   return c >= '0' && c <= '9';

@@ -1,5 +1,6 @@
 #include "key_spelling.hpp"
 
+#include "blanks.hpp"
 #include "case_fold.hpp"
 #include "compare.hpp"
 #include "entry_text.hpp"
@@ -127,18 +128,6 @@ std::size_t MatchFrom(std::string_view line, std::size_t at, std::string_view ke
   }
 }
 
-bool IsBlank(char c) noexcept {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view Trimmed(std::string_view text) noexcept {
-  while (!text.empty() && IsBlank(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back()))
-    text.remove_suffix(1);
-  return text;
-}
-
 // A key without letters or digits (`!`, `--`) is spelled only as itself,
 // a word of its own.
 std::optional<Spelling> FindLiteral(std::string_view line, std::string_view key) noexcept {
@@ -147,7 +136,7 @@ std::optional<Spelling> FindLiteral(std::string_view line, std::string_view key)
     return std::nullopt;
   for (std::size_t at = line.find(key); at != kNone; at = line.find(key, at + 1)) {
     const std::size_t end = at + key.size();
-    if ((at == 0 || IsBlank(line[at - 1])) && (end == line.size() || IsBlank(line[end])))
+    if ((at == 0 || IsSpaceOrTab(line[at - 1])) && (end == line.size() || IsSpaceOrTab(line[end])))
       return Spelling{at, end};
   }
   return std::nullopt;
@@ -175,7 +164,7 @@ std::size_t LastLetterEnd(std::string_view key, std::size_t first) noexcept {
 }
 
 bool IsLineStart(std::string_view text, std::size_t at) noexcept {
-  while (at > 0 && IsBlank(text[at - 1]))
+  while (at > 0 && IsSpaceOrTab(text[at - 1]))
     --at;
   return at == 0 || text[at - 1] == '\n';
 }
@@ -209,7 +198,7 @@ bool IsAsciiLetterOrDigit(char c) noexcept {
 // first spelling, as the full search would find it, at a fraction of its
 // cost.
 bool BeginsWithKey(std::string_view line, std::string_view key) noexcept {
-  if (key.empty() || line.size() < key.size() || IsBlank(key.front()) || IsBlank(key.back()))
+  if (key.empty() || line.size() < key.size() || IsSpaceOrTab(key.front()) || IsSpaceOrTab(key.back()))
     return false;
   for (std::size_t i = 0; i < key.size(); ++i) {
     if (AsciiLower(line[i]) != AsciiLower(key[i]))
@@ -274,7 +263,7 @@ std::optional<std::string_view> MarkedPart(std::string_view text, std::string_vi
   if (chosen == kNone)
     return std::nullopt;
   std::string_view part = text.substr(chosen, PartEnd(text, chosen) - chosen);
-  while (!part.empty() && (IsBlank(part.back()) || part.back() == '\n'))
+  while (!part.empty() && (IsSpaceOrTab(part.back()) || part.back() == '\n'))
     part.remove_suffix(1);
   return part;
 }

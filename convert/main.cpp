@@ -152,11 +152,6 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-bool Exists(const std::string& path) {
-  struct stat status {};
-  return stat(path.c_str(), &status) == 0;
-}
-
 bool HasDictdSuffix(std::string_view path) {
   return path.ends_with(".index") || path.ends_with(".dict") || path.ends_with(".dict.dz");
 }
@@ -174,7 +169,7 @@ int Write(Outputs& outputs, const LineStore& store, std::string_view extra) {
 std::optional<SourceKind> KindOf(const std::string& source) {
   if (IsFolder(source) && !HasDictdSuffix(source)) {
     for (const WordNetPart& part : kWordNetParts) {
-      if (Exists(source + "/" + std::string(part.file)) || Exists(source + "/" + std::string(part.index)))
+      if (PathExists(source + "/" + std::string(part.file)) || PathExists(source + "/" + std::string(part.index)))
         return SourceKind::kWordNet;
     }
     Fail(source, Failure{"is a folder without WordNet's data files; " + std::string(kWhatSourceIs)});
@@ -182,14 +177,14 @@ std::optional<SourceKind> KindOf(const std::string& source) {
   }
   if (source.ends_with(".ifo"))
     return SourceKind::kStarDict;
-  if (!HasDictdSuffix(source) && Exists(source + ".ifo")) {
-    if (!Exists(source + ".index"))
+  if (!HasDictdSuffix(source) && PathExists(source + ".ifo")) {
+    if (!PathExists(source + ".index"))
       return SourceKind::kStarDict;
     Fail(source, Failure{"is both a dictd database (" + source + ".index) and a StarDict dictionary (" + source +
                          ".ifo); give the one to read"});
     return std::nullopt;
   }
-  if (Exists(source) && !IsFolder(source) && !HasDictdSuffix(source) && !Exists(source + ".index")) {
+  if (PathExists(source) && !IsFolder(source) && !HasDictdSuffix(source) && !PathExists(source + ".index")) {
     Fail(source, Failure{"is not a dictd index; " + std::string(kWhatSourceIs)});
     return std::nullopt;
   }

@@ -60,6 +60,11 @@ int OpenForReading(const std::string& path, MaybeFailure& failure) {
   return fd;
 }
 
+bool PathExists(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0;
+}
+
 MaybeFailure ReadWholeFile(const std::string& path, std::string& text) {
   MaybeFailure failure;
   const int fd = OpenForReading(path, failure);

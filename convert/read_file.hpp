@@ -8,6 +8,9 @@
 
 namespace define::convert {
 
+// Whether anything is at `path`, following symbolic links.
+bool PathExists(const std::string& path);
+
 // Reads a whole regular file into `text`.
 MaybeFailure ReadWholeFile(const std::string& path, std::string& text);
 

@@ -8,20 +8,25 @@
 
 namespace define::convert {
 
+namespace {
+
+// A file's name without its folder and its extension.
+std::string_view BaseName(std::string_view file, std::string_view extension) {
+  if (file.ends_with(extension))
+    file.remove_suffix(extension.size());
+  const std::size_t slash = file.rfind('/');
+  return slash == std::string_view::npos ? file : file.substr(slash + 1);
+}
+
+}  // namespace
+
 std::string DefaultLabel(const std::string& path, SourceKind kind) {
   if (kind == SourceKind::kWordNet)
     return "wordnet";
-  if (kind == SourceKind::kStarDict) {
-    const StarDictPaths paths = FindStarDictFiles(path);
-    std::string_view name = paths.info;
-    name.remove_suffix(std::string_view(".ifo").size());
-    name.remove_prefix(name.rfind('/') == std::string_view::npos ? 0 : name.rfind('/') + 1);
-    return std::string(name);
-  }
-  const DictdPaths paths = FindDictdFiles(path);
-  std::string_view name = paths.index;
-  name.remove_suffix(std::string_view(".index").size());
-  name.remove_prefix(name.rfind('/') == std::string_view::npos ? 0 : name.rfind('/') + 1);
+  if (kind == SourceKind::kStarDict)
+    return std::string(BaseName(FindStarDictFiles(path).info, ".ifo"));
+  const std::string index = FindDictdFiles(path).index;
+  std::string_view name = BaseName(index, ".index");
   if (name.starts_with("freedict-"))
     name.remove_prefix(std::string_view("freedict-").size());
   return std::string(name);

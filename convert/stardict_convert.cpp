@@ -1,6 +1,5 @@
 #include "stardict_convert.hpp"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,15 +26,10 @@ namespace {
 // for its synonyms' lines after them.
 constexpr unsigned kPieceBits = 16;
 
-bool Exists(const std::string& path) {
-  struct stat status {};
-  return stat(path.c_str(), &status) == 0;
-}
-
 // The first of two names that exists, else the first; and whether the
 // second was taken.
 std::string EitherFile(const std::string& first, const std::string& second, bool& tookSecond) {
-  tookSecond = !Exists(first) && Exists(second);
+  tookSecond = !PathExists(first) && PathExists(second);
   return tookSecond ? second : first;
 }
 
@@ -231,7 +225,7 @@ StarDictPaths FindStarDictFiles(std::string_view given) {
   bool plain = false;
   paths.data = EitherFile(base + ".dict.dz", base + ".dict", plain);
   paths.dataCompressed = !plain;
-  if (Exists(base + ".syn"))
+  if (PathExists(base + ".syn"))
     paths.synonyms = base + ".syn";
   return paths;
 }

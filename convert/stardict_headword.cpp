@@ -2,24 +2,13 @@
 
 #include <algorithm>
 
+#include "blanks.hpp"
 #include "case_fold.hpp"
 #include "compare.hpp"
 
 namespace define::convert {
 
 namespace {
-
-bool IsBlank(char c) noexcept {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view Trimmed(std::string_view text) noexcept {
-  while (!text.empty() && IsBlank(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back()))
-    text.remove_suffix(1);
-  return text;
-}
 
 bool IsDigit(char c) noexcept {
   return c >= '0' && c <= '9';
