@@ -10,6 +10,7 @@
 
 #include "command.hpp"
 #include "dictd_fixture.hpp"
+#include "files.hpp"
 
 namespace define::convert {
 namespace {
@@ -19,7 +20,9 @@ using define::testing::Command;
 using define::testing::Result;
 using define::testing::TempDir;
 using testing::Dictzip;
+using testing::Files;
 using testing::MakeDatabase;
+using testing::Read;
 
 const testing::Database& Jargonish() {
   static const testing::Database database = MakeDatabase({
@@ -36,21 +39,6 @@ constexpr const char* kExpected =
     "café A place.\n"
     "kludge kluge /klooj/ | 1. n. A device. | 2. See {ad- hockery}.\n"
     "kluge /klooj/ | 1. n. A device. | 2. See {ad- hockery}.\n";
-
-std::string Read(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> Files(const TempDir& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir.path()))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 void WriteJargonish(const TempDir& dir, bool compressed) {
   dir.Write("jargon.index", Jargonish().index);

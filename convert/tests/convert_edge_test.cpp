@@ -18,6 +18,7 @@
 
 #include "command.hpp"
 #include "dictd_fixture.hpp"
+#include "files.hpp"
 #include "processors.hpp"
 
 namespace define::convert {
@@ -28,7 +29,9 @@ using define::testing::Command;
 using define::testing::Result;
 using define::testing::TempDir;
 using testing::Dictzip;
+using testing::Files;
 using testing::MakeDatabase;
+using testing::Read;
 
 const testing::Database& Small() {
   static const testing::Database database = MakeDatabase({
@@ -43,21 +46,6 @@ constexpr const char* kExpected =
     "00-database-info A small test database.\n"
     "café A place.\n"
     "kluge /klooj/ | 1. n. A device.\n";
-
-std::string Read(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> Files(const TempDir& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir.path()))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 std::string WithCrLf(std::string_view text) {
   std::string out;

@@ -11,6 +11,7 @@
 
 #include "command.hpp"
 #include "dictd_fixture.hpp"
+#include "files.hpp"
 
 namespace define::convert {
 namespace {
@@ -21,13 +22,7 @@ using define::testing::Result;
 using define::testing::TempDir;
 using testing::Dictzip;
 using testing::MakeDatabase;
-
-std::string Read(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using testing::Read;
 
 // Two small databases of Debian's names, and a WordNet folder, in `dir`.
 void WriteSources(const TempDir& dir) {

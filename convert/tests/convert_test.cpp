@@ -460,17 +460,21 @@ TEST(WordNetTest, PutsNounsBeforeVerbsUnderOneHeadword) {
 // A database with what real ones have: both spellings of the information
 // entries, entries only the server reads, many keys for one text, keys
 // that collide after lower-casing, GCIDE's escapes and a stray byte.
-std::vector<std::string> Convert(const std::vector<Body>& bodies, DictdCounts& counts, unsigned threads = 1) {
-  const testing::Database database = MakeDatabase(bodies);
+std::vector<std::string> ConvertDatabase(const testing::Database& database, bool compressed, unsigned threads,
+                                         DictdCounts& counts) {
   std::vector<IndexRow> rows;
   EXPECT_FALSE(ParseIndex(database.index, rows));
-  const std::string member = Dictzip(database.text, 64);
+  const std::string member = compressed ? Dictzip(database.text, 64) : database.text;
   MemoryInput input(member);
-  DictData data(input, true);
+  DictData data(input, compressed);
   LineStore store;
   EXPECT_FALSE(MakeDictdLines(rows, data, HasGcideKeys(rows), threads, store, counts));
   store.DropRepeats();
   return Lines(store);
+}
+
+std::vector<std::string> Convert(const std::vector<Body>& bodies, DictdCounts& counts, unsigned threads = 1) {
+  return ConvertDatabase(MakeDatabase(bodies), true, threads, counts);
 }
 
 TEST(DictdTest, ConvertsEveryKindOfEntry) {
@@ -587,14 +591,8 @@ TEST(DictdTest, KeepsTheOrderOfTheDataWhateverTheIndexOrder) {
   testing::Database database = MakeDatabase({{{"w"}, "w\n  first\n"}, {{"w"}, "w\n  second\n"}});
   const std::size_t newline = database.index.find('\n');
   database.index = database.index.substr(newline + 1) + database.index.substr(0, newline + 1);
-  std::vector<IndexRow> rows;
-  ASSERT_FALSE(ParseIndex(database.index, rows));
-  MemoryInput input(database.text);
-  DictData data(input, false);
-  LineStore store;
   DictdCounts counts;
-  ASSERT_FALSE(MakeDictdLines(rows, data, false, 1, store, counts));
-  EXPECT_EQ(Lines(store), (std::vector<std::string>{"w first", "w second"}));
+  EXPECT_EQ(ConvertDatabase(database, false, 1, counts), (std::vector<std::string>{"w first", "w second"}));
 }
 
 TEST(DictdTest, ReadsEntriesAcrossTheWindowsOfTheData) {
@@ -608,21 +606,14 @@ TEST(DictdTest, ReadsEntriesAcrossTheWindowsOfTheData) {
     bodies.push_back({{word}, word + "\n" + std::string(999 - word.size(), 'x') + "\n"});
     size += 1001;
   }
-  const testing::Database database = MakeDatabase(bodies);
-  std::vector<IndexRow> rows;
-  ASSERT_FALSE(ParseIndex(database.index, rows));
-  MemoryInput input(database.text);
-  DictData data(input, false);
-  LineStore store;
   DictdCounts counts;
-  ASSERT_FALSE(MakeDictdLines(rows, data, false, 2, store, counts));
-  ASSERT_EQ(store.size(), bodies.size());
+  const std::vector<std::string> lines = ConvertDatabase(MakeDatabase(bodies), false, 2, counts);
+  ASSERT_EQ(lines.size(), bodies.size());
   const std::size_t across = kWindow / 1001;  // the entry that holds the window's last byte
   const std::string word = "w" + std::to_string(across);
-  const std::vector<std::string_view> lines = store.Lines();
   for (const std::string& sought : {word, "w" + std::to_string(bodies.size() - 1)}) {
-    const auto found =
-        std::find_if(lines.begin(), lines.end(), [&](std::string_view line) { return line.starts_with(sought + " "); });
+    const auto found = std::find_if(lines.begin(), lines.end(),
+                                    [&](const std::string& line) { return line.starts_with(sought + " "); });
     ASSERT_NE(found, lines.end()) << sought;
     EXPECT_EQ(*found, sought + " " + std::string(999 - sought.size(), 'x'));
   }
