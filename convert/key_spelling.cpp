@@ -184,15 +184,6 @@ std::size_t PartEnd(std::string_view text, std::size_t from) noexcept {
   return text.size();
 }
 
-char AsciiLower(char c) noexcept {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool IsAsciiLetterOrDigit(char c) noexcept {
-  const char lower = AsciiLower(c);
-  return (c >= '0' && c <= '9') || (lower >= 'a' && lower <= 'z');
-}
-
 // Most lines begin with the key as it is, but for the case of ASCII
 // letters, and an ASCII character that is no letter after it: that is the
 // first spelling, as the full search would find it, at a fraction of its
@@ -201,13 +192,14 @@ bool BeginsWithKey(std::string_view line, std::string_view key) noexcept {
   if (key.empty() || line.size() < key.size() || IsSpaceOrTab(key.front()) || IsSpaceOrTab(key.back()))
     return false;
   for (std::size_t i = 0; i < key.size(); ++i) {
-    if (AsciiLower(line[i]) != AsciiLower(key[i]))
+    if (!AsciiMatch(static_cast<unsigned char>(line[i]), static_cast<unsigned char>(key[i])))
       return false;
   }
   if (key.size() == line.size())
     return true;
   const char next = line[key.size()];
-  return static_cast<unsigned char>(next) < 0x80 && !IsAsciiLetterOrDigit(next);
+  const auto byte = static_cast<unsigned char>(next);
+  return byte < 0x80 && KindOf(byte) != Kind::kLetter;
 }
 
 }  // namespace
