@@ -74,21 +74,22 @@ std::optional<UnreadableFile> FirstUnreadable(const std::vector<Source>& sources
 }
 
 std::optional<std::string> ReplacedInput(const std::string& output, const std::vector<Source>& sources) {
-  struct stat target {};
-  const bool exists = stat(output.c_str(), &target) == 0;
-  struct stat folder {};
-  const bool hasFolder = stat(FolderOf(output).c_str(), &folder) == 0;
-  for (const Source& source : sources) {
-    struct stat status {};
-    if (hasFolder && source.kind == SourceKind::kWordNet && stat(source.path.c_str(), &status) == 0 &&
-        SameFile(status, folder))
-      return source.path;
-    if (!exists)
-      continue;
-    for (const std::string& file : FilesOf(source)) {
-      if (stat(file.c_str(), &status) == 0 && SameFile(status, target))
-        return file;
+  struct stat status {};
+  if (stat(output.c_str(), &status) == 0) {
+    for (const Source& source : sources) {
+      for (const std::string& file : FilesOf(source)) {
+        struct stat input {};
+        if (stat(file.c_str(), &input) == 0 && SameFile(input, status))
+          return file;
+      }
     }
+  }
+  if (stat(FolderOf(output).c_str(), &status) != 0)
+    return std::nullopt;
+  for (const Source& source : sources) {
+    struct stat folder {};
+    if (source.kind == SourceKind::kWordNet && stat(source.path.c_str(), &folder) == 0 && SameFile(folder, status))
+      return source.path;
   }
   return std::nullopt;
 }
