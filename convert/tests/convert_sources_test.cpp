@@ -262,6 +262,8 @@ TEST(ConvertSourcesTest, LooksForABareNameWhereDebianInstallsIt) {
   WriteStarDict(dir, "root/usr/share/stardict/dic/XMLittre");
   WriteDictd(dir, "root/usr/share/dictd/here");
   WriteStarDict(dir, "here");
+  WriteDictd(dir, "root/usr/share/dictd/wn");
+  WriteWordNet(dir, "wn");
   const struct {
     std::string name;
     std::string found;  // empty for the current folder
@@ -273,6 +275,7 @@ TEST(ConvertSourcesTest, LooksForABareNameWhereDebianInstallsIt) {
       {"XMLittre", root + "/usr/share/stardict/dic/XMLittre.ifo", kStarDictLines},
       {"XMLittre.ifo", root + "/usr/share/stardict/dic/XMLittre.ifo", kStarDictLines},
       {"here", "", kStarDictLines},
+      {"wn", "", "a (n.) gloss\n"},
   };
   for (const auto& c : cases) {
     const Result result =
