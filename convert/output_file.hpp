@@ -13,8 +13,9 @@ namespace define::convert {
 
 // A file written under a temporary name in the folder of the file it
 // replaces and renamed over it by Commit, so that nobody ever sees it half
-// written; a symbolic link is replaced, not the file it names. Without a Commit (a failure, an exception, one of the signals
-// of signals.hpp) the temporary file is removed.
+// written; a symbolic link is replaced, not the file it names. Without a
+// Commit (a failure, an exception, one of the signals of signals.hpp) the
+// temporary file is removed.
 class OutputFile {
  public:
   explicit OutputFile(std::string path) : path_(std::move(path)) {}

@@ -170,8 +170,8 @@ TEST(ConvertEdgeTest, ReplacesALinkItselfAndLeavesWhatItNames) {
   fs::create_symlink("loop.txt", dir.path() / "loop.txt");
   for (int link = 0; link < kChain; ++link)
     fs::create_symlink("chain" + std::to_string(link + 1), dir.path() / ("chain" + std::to_string(link)));
-  const std::vector<std::string> outputs = {"link.txt", "dangling.txt", "folder.txt", "loop.txt", "chain0",
-                                            "plain.txt"};
+  const std::vector<std::string> outputs = {"link.txt", "dangling.txt", "folder.txt",
+                                            "loop.txt", "chain0",       "plain.txt"};
   for (const std::string& output : outputs) {
     const Result result = Command(dir).Args({"-o", output, "wn"}).Run();
     EXPECT_TRUE(result.ExitedZero()) << output << ": " << result.err;

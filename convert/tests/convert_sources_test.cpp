@@ -60,9 +60,10 @@ void WriteStarDict(const TempDir& dir, const std::string& name) {
   PutBig32(idx, static_cast<std::uint32_t>(text.size()));
   std::string syn = std::string("couch") + '\0';
   PutBig32(syn, 0);
-  dir.Write(name + ".ifo", "StarDict's dict ifo file\nversion=2.4.2\nbookname=Test\nwordcount=1\nsynwordcount=1\n"
-                           "idxfilesize=" +
-                               std::to_string(idx.size()) + "\nsametypesequence=m\n");
+  dir.Write(name + ".ifo",
+            "StarDict's dict ifo file\nversion=2.4.2\nbookname=Test\nwordcount=1\nsynwordcount=1\n"
+            "idxfilesize=" +
+                std::to_string(idx.size()) + "\nsametypesequence=m\n");
   dir.Write(name + ".idx", idx);
   dir.Write(name + ".dict.dz", Dictzip(text, 64));
   dir.Write(name + ".syn", syn);
@@ -187,8 +188,9 @@ TEST(ConvertSourcesTest, MessagesQuoteNamesAndWhatFilesHold) {
   } cases[] = {
       {{"./\x1B[2Jgone"}, "define-convert: ./\\033[2Jgone.index: cannot open: No such file or directory\n"},
       {{"wn"}, "\\033]0;x\\a 0 000 no gloss\\000"},
-      {{"--label", "wn=\x1B[1m", "wn"}, "define-convert: a label with white space, a bracket or a control "
-                                        "character: \\033[1m\n"},
+      {{"--label", "wn=\x1B[1m", "wn"},
+       "define-convert: a label with white space, a bracket or a control "
+       "character: \\033[1m\n"},
   };
   for (const auto& c : cases) {
     const Result result = Command(dir).Args(c.args).Run();
@@ -278,8 +280,7 @@ TEST(ConvertSourcesTest, LooksForABareNameWhereDebianInstallsIt) {
       {"wn", "", "a (n.) gloss\n"},
   };
   for (const auto& c : cases) {
-    const Result result =
-        Command(dir).Env({"DEFINE_CONVERT_TEST_ROOT=" + root}).Args({"-o", "out.txt", c.name}).Run();
+    const Result result = Command(dir).Env({"DEFINE_CONVERT_TEST_ROOT=" + root}).Args({"-o", "out.txt", c.name}).Run();
     EXPECT_TRUE(result.ExitedZero()) << c.name << ": " << result.err;
     EXPECT_EQ(Read(dir.path() / "out.txt"), c.lines) << c.name;
     const std::string told = "define-convert: " + c.name + ": reading " + c.found + "\n";
@@ -287,9 +288,9 @@ TEST(ConvertSourcesTest, LooksForABareNameWhereDebianInstallsIt) {
   }
   const Result missing = Command(dir).Env({"DEFINE_CONVERT_TEST_ROOT=" + root}).Args({"-o", "out.txt", "nl"}).Run();
   EXPECT_TRUE(ExitedWith(missing, 1));
-  EXPECT_EQ(missing.err, "define-convert: nl: no such source in the current folder (nl.index, nl.ifo), nor at " +
-                             root + "/usr/share/dictd/nl.index, " + root + "/usr/share/dictd/freedict-nl.index or " +
-                             root + "/usr/share/stardict/dic/nl.ifo\n");
+  EXPECT_EQ(missing.err, "define-convert: nl: no such source in the current folder (nl.index, nl.ifo), nor at " + root +
+                             "/usr/share/dictd/nl.index, " + root + "/usr/share/dictd/freedict-nl.index or " + root +
+                             "/usr/share/stardict/dic/nl.ifo\n");
   const Result path = Command(dir).Env({"DEFINE_CONVERT_TEST_ROOT=" + root}).Args({"-o", "out.txt", "./deu-eng"}).Run();
   EXPECT_EQ(path.err, "define-convert: ./deu-eng.index: cannot open: No such file or directory\n");
 }
