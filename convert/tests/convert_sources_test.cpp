@@ -181,7 +181,7 @@ TEST(ConvertSourcesTest, WritesAnOutputOfTheLongestNameTheFolderTakes) {
 TEST(ConvertSourcesTest, MessagesQuoteNamesAndWhatFilesHold) {
   TempDir dir;
   WriteWordNet(dir, "wn");
-  dir.Write("wn/data.verb", std::string("00001741 03 v 01 \x1B]0;x\x07 0 000 no gloss\0\n", 42));
+  dir.Write("wn/data.verb", std::string("00001741 03 v 01 \x1B]0;x\x07 0 000 no gloss") + '\0' + "\n");
   const struct {
     std::vector<std::string> args;
     std::string told;
