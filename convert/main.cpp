@@ -339,6 +339,7 @@ int MakeStarDictSource(const std::string& source, LineStore& store, std::string&
   return 0;
 }
 
+// Makes the lines of one source, as its kind is read.
 int MakeKindOfLines(const Source& source, LineStore& store, std::string& licence, std::string& reading,
                     Report& report) {
   reading = source.path;
