@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -20,11 +21,14 @@
 #include "dict_data.hpp"
 #include "dict_index.hpp"
 #include "dictd_convert.hpp"
+#include "installed_sources.hpp"
 #include "line_store.hpp"
 #include "outputs.hpp"
 #include "processors.hpp"
+#include "quoted.hpp"
 #include "read_file.hpp"
 #include "signals.hpp"
+#include "source_files.hpp"
 #include "sources.hpp"
 #include "stardict_convert.hpp"
 #include "wordnet.hpp"
@@ -40,14 +44,19 @@ constexpr std::string_view kUsage =
     "beside it; give the index or NAME), a StarDict dictionary (NAME.ifo with\n"
     "NAME.idx or NAME.idx.gz and NAME.dict.dz or NAME.dict beside it; give the\n"
     ".ifo or NAME) or a folder of WordNet 3.0's data files (Debian's\n"
-    "wordnet-base: /usr/share/wordnet). With several, every line\n"
-    "names its source after the headword, as \"chat [fra-eng] ...\", and the\n"
-    "lines of one headword come in the order of the sources.\n"
+    "wordnet-base: /usr/share/wordnet). A NAME without a folder that is not\n"
+    "here is looked for as /usr/share/dictd/NAME.index, then\n"
+    "/usr/share/dictd/freedict-NAME.index, then /usr/share/stardict/dic/NAME.ifo.\n"
+    "With several, every line names its source after the headword, as\n"
+    "\"chat [fra-eng] ...\", and the lines of one headword come in the order\n"
+    "of the sources.\n"
     "\n"
     "  -o, --output FILE  write FILE (and, for WordNet, LICENSE.WordNet beside\n"
     "                     it) instead of standard output, which is also what\n"
-    "                     FILE - means; FILE is replaced only when the whole\n"
-    "                     conversion has worked\n"
+    "                     FILE - means (not a terminal); FILE is replaced only\n"
+    "                     when the whole conversion has worked, a symbolic\n"
+    "                     link itself, never the file it names; FILE may not\n"
+    "                     be a file of a source\n"
     "  -l, --label SOURCE=NAME\n"
     "                     label the lines of SOURCE, as given, with NAME (by\n"
     "                     default the database's name without freedict-, or\n"
@@ -74,8 +83,10 @@ void Tell(std::string_view text) {
   (void)std::fwrite(text.data(), 1, text.size(), stderr);  // nothing to be done when stderr fails
 }
 
+// The file's name and the failure are quoted, since both may hold what
+// came from outside.
 int Fail(std::string_view file, const Failure& failure) {
-  Tell(std::string("define-convert: ").append(file).append(": ").append(failure.what).append("\n"));
+  Tell(std::string("define-convert: ").append(Quoted(file)).append(": ").append(Quoted(failure.what)).append("\n"));
   return 1;
 }
 
@@ -84,7 +95,7 @@ int Fail(const NamedFailure& failure) {
 }
 
 int UsageError(std::string_view what) {
-  Tell(std::string("define-convert: ").append(what).append("\nTry 'define-convert --help'.\n"));
+  Tell(std::string("define-convert: ").append(Quoted(what)).append("\nTry 'define-convert --help'.\n"));
   return 2;
 }
 
@@ -164,6 +175,20 @@ int Write(Outputs& outputs, const LineStore& store, std::string_view extra) {
   return 0;
 }
 
+// A StarDict dictionary's text given for the dictionary: NAME.dict.dz or
+// NAME.dict beside NAME.ifo and no NAME.index.
+std::optional<std::string> StarDictInfoOf(const std::string& source) {
+  for (const std::string_view suffix : {".dict.dz", ".dict"}) {
+    if (source.ends_with(suffix)) {
+      const std::string base = source.substr(0, source.size() - suffix.size());
+      if (PathExists(base + ".ifo") && !PathExists(base + ".index"))
+        return base + ".ifo";
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
 // What the source is; a failure when it is plainly neither kind, rather
 // than one about a file it does not have.
 std::optional<SourceKind> KindOf(const std::string& source) {
@@ -175,7 +200,7 @@ std::optional<SourceKind> KindOf(const std::string& source) {
     Fail(source, Failure{"is a folder without WordNet's data files; " + std::string(kWhatSourceIs)});
     return std::nullopt;
   }
-  if (source.ends_with(".ifo"))
+  if (source.ends_with(".ifo") || StarDictInfoOf(source))
     return SourceKind::kStarDict;
   if (!HasDictdSuffix(source) && PathExists(source + ".ifo")) {
     if (!PathExists(source + ".index"))
@@ -245,9 +270,9 @@ std::string LicenceNote(const DictdPaths& paths) {
   const std::string copyright =
       "/usr/share/doc/dict-" + base.substr(slash == std::string::npos ? 0 : slash + 1) + "/copyright";
   if (access(copyright.c_str(), R_OK) == 0)
-    return "define-convert: the data's licence is in " + copyright + " (and in define 00-database-info)\n";
-  return "define-convert: the data's licence is in the copyright file of the package that installed " + paths.index +
-         " (dpkg -S tells which)\n";
+    return "define-convert: the data's licence is in " + Quoted(copyright) + " (and in define 00-database-info)\n";
+  return "define-convert: the data's licence is in the copyright file of the package that installed " +
+         Quoted(paths.index) + " (dpkg -S tells which)\n";
 }
 
 // The threads that convert a window of entries: as many as the processors
@@ -314,9 +339,8 @@ int MakeStarDictSource(const std::string& source, LineStore& store, std::string&
   return 0;
 }
 
-// Makes one source's lines, labelled and ordered after the sources before
-// it, into `store`.
-int MakeSourceLines(const Source& source, LineStore& store, std::string& licence, std::string& reading,
+// Makes the lines of one source, as its kind is read.
+int MakeKindOfLines(const Source& source, LineStore& store, std::string& licence, std::string& reading,
                     Report& report) {
   reading = source.path;
   if (source.kind == SourceKind::kDictd)
@@ -331,11 +355,26 @@ int MakeSourceLines(const Source& source, LineStore& store, std::string& licence
   return 0;
 }
 
+// Makes one source's lines, labelled and ordered after the sources before
+// it, into `store`; a source that gives none is a failure, not an empty
+// dictionary.
+int MakeSourceLines(const Source& source, LineStore& store, std::string& licence, std::string& reading,
+                    Report& report) {
+  if (const int status = MakeKindOfLines(source, store, licence, reading, report); status != 0)
+    return status;
+  if (store.size() > 0)
+    return 0;
+  const std::string file = source.kind == SourceKind::kDictd      ? FindDictdFiles(source.path).index
+                           : source.kind == SourceKind::kStarDict ? FindStarDictFiles(source.path).info
+                                                                  : source.path;
+  return Fail(file, Failure{"gives no line: it holds no entry with a headword"});
+}
+
 void TellReport(const Report& report, std::string_view what) {
   std::string text = "define-convert: ";
   if (report.rows > 0)
     text += std::to_string(report.rows) + " index rows, ";
-  Tell(text + std::to_string(report.lines) + " lines " + std::string(what) + " " + report.text + "\n");
+  Tell(text + std::to_string(report.lines) + " lines " + Quoted(what) + " " + report.text + "\n");
 }
 
 // Each source's lines, made one after the other and merged in their
@@ -364,7 +403,7 @@ int ConvertSources(const std::vector<Source>& sources, Outputs& outputs, std::st
   } else {
     for (std::size_t i = 0; i < sources.size(); ++i)
       TellReport(reports[i], "from " + sources[i].path);
-    Tell("define-convert: " + std::to_string(all.size()) + " lines written to " + outputs.Where() + "\n");
+    Tell("define-convert: " + std::to_string(all.size()) + " lines written to " + Quoted(outputs.Where()) + "\n");
   }
   for (const Report& report : reports)
     Tell(report.licence);
@@ -384,21 +423,78 @@ bool WasClosed(int fd) {
   return true;
 }
 
-int Convert(const Options& options) {
+// Where a name without a folder that is no source here was found, told;
+// nothing, with the places tried told, when it is nowhere.
+std::optional<std::string> FindInstalled(const std::string& name, std::string_view root) {
+  const std::vector<std::string> places = InstalledPlaces(name, root);
+  for (const std::string& place : places) {
+    if (PathExists(place)) {
+      Tell("define-convert: " + Quoted(name) + ": reading " + Quoted(place) + "\n");
+      return place;
+    }
+  }
+  std::string tried;
+  for (std::size_t i = 0; i < places.size(); ++i)
+    tried.append(i == 0 ? "" : i + 1 == places.size() ? " or " : ", ").append(places[i]);
+  Fail(name, Failure{"no such source in the current folder (" + name + ".index, " + name + ".ifo), nor at " + tried});
+  return std::nullopt;
+}
+
+// The source that a name given on the command line names; a failure told
+// when it names none.
+std::optional<Source> SourceNamed(const std::string& given, std::string_view installRoot) {
+  std::string path = given;
+  if (given.find('/') == std::string::npos && !IsHere(given)) {
+    std::optional<std::string> found = FindInstalled(given, installRoot);
+    if (!found)
+      return std::nullopt;
+    path = std::move(*found);
+  }
+  const std::optional<SourceKind> kind = KindOf(path);
+  if (!kind)
+    return std::nullopt;
+  if (auto info = StarDictInfoOf(path))
+    path = std::move(*info);
+  return Source{std::move(path), *kind, {}, given};
+}
+
+// An output that would replace a file of a source (or a file in
+// WordNet's folder) is refused before anything is written.
+int CheckOutputs(const std::vector<Source>& sources, const std::optional<std::string>& output, bool wordnet) {
+  if (!output)
+    return 0;
+  const std::size_t slash = output->rfind('/');
+  const std::string licence = output->substr(0, slash == std::string::npos ? 0 : slash + 1) + "LICENSE.WordNet";
+  for (const std::string& file : wordnet ? std::vector{*output, licence} : std::vector{*output}) {
+    if (auto input = ReplacedInput(file, sources)) {
+      const std::string what = *input == file ? std::string("is") : Quoted(*input) + " is";
+      Tell("define-convert: " + Quoted(file) + ": " + what + " an input; give another output file\n");
+      return 2;
+    }
+  }
+  return 0;
+}
+
+int Convert(const Options& options, std::string_view installRoot) {
   std::vector<Source> sources;
-  for (const std::string& path : options.sources) {
-    const std::optional<SourceKind> kind = KindOf(path);
-    if (!kind)
+  for (const std::string& given : options.sources) {
+    std::optional<Source> source = SourceNamed(given, installRoot);
+    if (!source)
       return 1;
-    sources.push_back({path, *kind, {}});
+    sources.push_back(std::move(*source));
   }
   if (auto problem = AssignLabels(options.labels, sources))
     return UsageError(*problem);
   const bool wordnet =
       std::any_of(sources.begin(), sources.end(), [](const Source& s) { return s.kind == SourceKind::kWordNet; });
+  if (const int status = CheckOutputs(sources, options.output, wordnet); status != 0)
+    return status;
   Outputs outputs(options.output, wordnet ? "LICENSE.WordNet" : "");
   if (auto failure = outputs.Open())
     return Fail(*failure);
+  // A misspelt source is told before the others are converted.
+  if (auto unreadable = FirstUnreadable(sources))
+    return Fail(unreadable->file, Failure{unreadable->what});
   std::string reading = sources.front().path;
   // Running out of memory ends the conversion as any failure does, the
   // temporary files removed as the outputs go.
@@ -429,7 +525,15 @@ int Run(int argc, char** argv) {
     std::printf("define-convert %s\n", DEFINE_VERSION);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
-  return Convert(options);
+  // As gzip does with what it compresses: a dictionary is no text to read
+  // on a screen.
+  if (!options.output && isatty(STDOUT_FILENO) != 0) {
+    Tell("define-convert: standard output is a terminal; give -o FILE, or redirect it to a file or a pipe\n");
+    return 2;
+  }
+  // Tests put Debian's folders somewhere else.
+  const char* installRoot = std::getenv("DEFINE_CONVERT_TEST_ROOT");
+  return Convert(options, installRoot == nullptr ? "" : installRoot);
 }
 
 }  // namespace

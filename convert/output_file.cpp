@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -19,8 +20,6 @@ namespace {
 constexpr std::size_t kWriteSize = std::size_t{1024} * 1024;
 constexpr std::uint64_t kWritebackSize = std::uint64_t{8} * 1024 * 1024;
 constexpr int kAttempts = 100;
-// As many links as the system follows in a path.
-constexpr int kMostLinks = 40;
 
 Failure SystemFailure(const char* doing) {
   return Failure{std::string(doing) + ": " + std::strerror(errno)};
@@ -31,19 +30,10 @@ std::size_t NameStart(const std::string& path) noexcept {
   return slash == std::string::npos ? 0 : slash + 1;
 }
 
-// The text of a symbolic link, or nothing with errno set.
-std::optional<std::string> LinkText(const std::string& path) {
-  std::string text(256, '\0');
-  for (;;) {
-    const ssize_t got = readlink(path.c_str(), text.data(), text.size());
-    if (got < 0)
-      return std::nullopt;
-    if (static_cast<std::size_t>(got) < text.size()) {
-      text.resize(static_cast<std::size_t>(got));
-      return text;
-    }
-    text.resize(text.size() * 2);
-  }
+// The longest name a file may have in `folder`.
+std::size_t NameLimit(const std::string& folder) {
+  const long limit = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<std::size_t>(limit) : std::size_t{NAME_MAX};
 }
 
 }  // namespace
@@ -58,36 +48,32 @@ OutputFile::~OutputFile() {
   }
 }
 
-// A link is replaced by nothing: the file it names is, wherever it is.
-MaybeFailure OutputFile::FindTarget() {
-  target_ = path_;
-  for (int links = 0;; ++links) {
-    if (NameStart(target_) == target_.size())
-      return Failure{"names a folder (it ends in /), not a file"};
-    struct stat status {};
-    if (lstat(target_.c_str(), &status) != 0)
-      return errno == ENOENT ? std::nullopt : MaybeFailure(SystemFailure("cannot look at it"));
-    if (!S_ISLNK(status.st_mode))
-      return S_ISREG(status.st_mode) ? std::nullopt : MaybeFailure(NotARegularFile(status.st_mode));
-    if (links == kMostLinks) {
-      errno = ELOOP;
-      return SystemFailure("cannot look at it");
-    }
-    const std::optional<std::string> text = LinkText(target_);
-    if (!text)
-      return SystemFailure("cannot read the link");
-    target_ = text->starts_with('/') ? *text : target_.substr(0, NameStart(target_)) + *text;
-  }
+// A symbolic link is replaced itself, as mv and sed -i replace it, and the
+// file it names is left alone: following it would write into a file the
+// user never named, such as a package's.
+MaybeFailure OutputFile::Check(struct stat& status, bool& replacing) const {
+  if (NameStart(path_) == path_.size())
+    return Failure{"names a folder (it ends in /), not a file"};
+  replacing = lstat(path_.c_str(), &status) == 0;
+  if (!replacing)
+    return errno == ENOENT ? std::nullopt : MaybeFailure(SystemFailure("cannot look at it"));
+  if (S_ISLNK(status.st_mode) || S_ISREG(status.st_mode))
+    return std::nullopt;
+  return NotARegularFile(status.st_mode);
 }
 
 // The temporary name is the final one with a dot in front and the process
 // id behind, in the same folder, so that the rename cannot cross file
-// systems. It is registered for removal on a signal in the same breath as
-// it is made.
+// systems; the final one is cut short where the whole would be longer
+// than a name may be there. It is registered for removal on a signal in
+// the same breath as it is made.
 MaybeFailure OutputFile::CreateTemporary(mode_t mode, bool keepMode) {
-  const std::string name = target_.substr(folder_.size());
+  const std::string name = path_.substr(folder_.size());
+  const std::size_t limit = NameLimit(folder_);
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    std::string temporary = folder_ + "." + name + "." + std::to_string(getpid()) + "." + std::to_string(attempt);
+    const std::string tail = "." + std::to_string(getpid()) + "." + std::to_string(attempt);
+    const std::size_t room = limit > tail.size() + 1 ? limit - tail.size() - 1 : 0;
+    std::string temporary = folder_ + "." + name.substr(0, room) + tail;
     const SignalsHeld held;
     fd_ = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ < 0) {
@@ -106,12 +92,12 @@ MaybeFailure OutputFile::CreateTemporary(mode_t mode, bool keepMode) {
 }
 
 MaybeFailure OutputFile::Open() {
-  if (auto failure = FindTarget())
-    return failure;
-  folder_ = target_.substr(0, NameStart(target_));
   struct stat status {};
-  const bool replacing = stat(target_.c_str(), &status) == 0;
-  return CreateTemporary(status.st_mode, replacing);
+  bool replacing = false;
+  if (auto failure = Check(status, replacing))
+    return failure;
+  folder_ = path_.substr(0, NameStart(path_));
+  return CreateTemporary(status.st_mode, replacing && S_ISREG(status.st_mode));
 }
 
 MaybeFailure OutputFile::Sync() const {
@@ -126,7 +112,7 @@ MaybeFailure OutputFile::Commit() {
   fd_ = -1;
   if (close(fd) != 0)
     return SystemFailure("write");
-  if (rename(temporary_.c_str(), target_.c_str()) != 0)
+  if (rename(temporary_.c_str(), path_.c_str()) != 0)
     return SystemFailure("rename");
   ForgetTemporary(temporary_.c_str());
   temporary_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -12,8 +13,9 @@ namespace define::convert {
 
 // A file written under a temporary name in the folder of the file it
 // replaces and renamed over it by Commit, so that nobody ever sees it half
-// written. Without a Commit (a failure, an exception, one of the signals
-// of signals.hpp) the temporary file is removed.
+// written; a symbolic link is replaced, not the file it names. Without a
+// Commit (a failure, an exception, one of the signals of signals.hpp) the
+// temporary file is removed.
 class OutputFile {
  public:
   explicit OutputFile(std::string path) : path_(std::move(path)) {}
@@ -21,14 +23,14 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile();
 
-  // Follows `path` through symbolic links to the file it names, which must
-  // be a regular file or not be there yet, and creates the temporary file
-  // beside that one, with its mode when it is there.
+  // Creates the temporary file beside `path`, which must be a regular
+  // file, a symbolic link or not be there yet, with the mode of the
+  // regular file it replaces.
   MaybeFailure Open();
   [[nodiscard]] int fd() const noexcept { return fd_; }
   // Puts the written bytes on the disk.
   MaybeFailure Sync() const;
-  // Closes the file and renames it over the file that `path` names.
+  // Closes the file and renames it to `path`.
   MaybeFailure Commit();
   // The name given, for messages.
   [[nodiscard]] const std::string& path() const noexcept { return path_; }
@@ -37,11 +39,10 @@ class OutputFile {
   [[nodiscard]] const std::string& folder() const noexcept { return folder_; }
 
  private:
-  MaybeFailure FindTarget();
+  MaybeFailure Check(struct stat& status, bool& replacing) const;
   MaybeFailure CreateTemporary(mode_t mode, bool keepMode);
 
   std::string path_;
-  std::string target_;
   std::string folder_;
   std::string temporary_;
   int fd_ = -1;

@@ -5,6 +5,7 @@
 #include "dictd_convert.hpp"
 #include "line_store.hpp"
 #include "stardict_convert.hpp"
+#include "utf8_repair.hpp"
 
 namespace define::convert {
 
@@ -18,18 +19,53 @@ std::string_view BaseName(std::string_view file, std::string_view extension) {
   return slash == std::string_view::npos ? file : file.substr(slash + 1);
 }
 
+bool IsBadByte(char c) noexcept {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte <= ' ' || byte == 0x7F || c == '[' || c == ']';
+}
+
+// A C1 control character, U+0080 to U+009F, in UTF-8.
+bool IsC1At(std::string_view text, std::size_t at) noexcept {
+  return static_cast<unsigned char>(text[at]) == 0xC2 && at + 1 < text.size() &&
+         static_cast<unsigned char>(text[at + 1]) < 0xA0;
+}
+
+bool HasBadCharacter(std::string_view label) noexcept {
+  for (std::size_t at = 0; at < label.size(); ++at) {
+    if (IsBadByte(label[at]) || IsC1At(label, at))
+      return true;
+  }
+  return false;
+}
+
+// A name from a file's name as a label can hold it.
+std::string Repaired(std::string_view name) {
+  std::string repaired;
+  AppendRepairedUtf8(name, repaired);
+  std::string out;
+  for (std::size_t at = 0; at < repaired.size(); ++at) {
+    if (IsC1At(repaired, at)) {
+      out.push_back('_');
+      ++at;
+    } else {
+      out.push_back(IsBadByte(repaired[at]) ? '_' : repaired[at]);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string DefaultLabel(const std::string& path, SourceKind kind) {
   if (kind == SourceKind::kWordNet)
     return "wordnet";
   if (kind == SourceKind::kStarDict)
-    return std::string(BaseName(FindStarDictFiles(path).info, ".ifo"));
+    return Repaired(BaseName(FindStarDictFiles(path).info, ".ifo"));
   const std::string index = FindDictdFiles(path).index;
   std::string_view name = BaseName(index, ".index");
   if (name.starts_with("freedict-"))
     name.remove_prefix(std::string_view("freedict-").size());
-  return std::string(name);
+  return Repaired(name);
 }
 
 std::optional<std::string> LabelProblem(std::string_view label) {
@@ -37,11 +73,9 @@ std::optional<std::string> LabelProblem(std::string_view label) {
     return "an empty label";
   if (label.size() > kLongestLabel)
     return "a label longer than " + std::to_string(kLongestLabel) + " bytes: " + std::string(label);
-  const bool bad = std::any_of(label.begin(), label.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte <= ' ' || byte == 0x7F || c == '[' || c == ']';
-  });
-  if (bad)
+  if (!IsValidUtf8(label))
+    return "a label that is not valid UTF-8: " + std::string(label);
+  if (HasBadCharacter(label))
     return "a label with white space, a bracket or a control character: " + std::string(label);
   return std::nullopt;
 }
@@ -55,7 +89,7 @@ std::optional<std::string> AssignLabels(const std::vector<std::string>& given, s
     if (equals == std::string::npos)
       return "--label takes SOURCE=NAME, not " + pair;
     const std::string_view path = std::string_view(pair).substr(0, equals);
-    const auto named = std::find_if(sources.begin(), sources.end(), [&](const Source& s) { return s.path == path; });
+    const auto named = std::find_if(sources.begin(), sources.end(), [&](const Source& s) { return s.given == path; });
     if (named == sources.end())
       return "--label names no source given: " + std::string(path);
     named->label = pair.substr(equals + 1);

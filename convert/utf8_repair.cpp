@@ -9,10 +9,11 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-// The length of the well-formed sequence at the start of `text`, 0 when
-// there is none (the bounds of the second byte rule out overlong forms,
-// surrogates and code points past U+10FFFF).
-std::size_t SequenceLength(std::string_view text) noexcept {
+}  // namespace
+
+// The bounds of the second byte rule out overlong forms, surrogates and
+// code points past U+10FFFF.
+std::size_t Utf8SequenceLength(std::string_view text) noexcept {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(0);
   if (lead < 0x80)
@@ -42,6 +43,8 @@ std::size_t SequenceLength(std::string_view text) noexcept {
   return length;
 }
 
+namespace {
+
 bool AllAscii(std::string_view eight) noexcept {
   std::uint64_t word = 0;
   std::memcpy(&word, eight.data(), sizeof word);
@@ -63,7 +66,7 @@ std::size_t AppendRepairedUtf8(std::string_view text, std::string& out) {
       ++at;
       continue;
     }
-    const std::size_t length = SequenceLength(text.substr(at));
+    const std::size_t length = Utf8SequenceLength(text.substr(at));
     if (length > 0) {
       at += length;
       continue;
@@ -79,7 +82,7 @@ std::size_t AppendRepairedUtf8(std::string_view text, std::string& out) {
 
 bool IsValidUtf8(std::string_view text) noexcept {
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = SequenceLength(text.substr(at));
+    const std::size_t length = Utf8SequenceLength(text.substr(at));
     if (length == 0)
       return false;
     at += length;

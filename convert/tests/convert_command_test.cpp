@@ -82,6 +82,18 @@ TEST(ConvertCommandTest, ReplacesAnOldOutputOnlyWhenItWorked) {
 }
 
 // Each fault: what the folder holds, and what the message must say.
+// WordNet's eight files, empty but `name`.
+std::vector<std::pair<std::string, std::string>> WordNetWith(const std::string& name, const std::string& bytes) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const char* part : {"noun", "verb", "adj", "adv"}) {
+    for (const char* kind : {"index.", "data."}) {
+      const std::string file = kind + std::string(part);
+      files.emplace_back("wordnet/" + file, file == name ? bytes : "");
+    }
+  }
+  return files;
+}
+
 TEST(ConvertCommandTest, NamesTheFileAndTheFaultAndLeavesNoOutput) {
   const std::string member = Dictzip(Jargonish().text, 32);
   std::string corrupt = member;
@@ -91,7 +103,7 @@ TEST(ConvertCommandTest, NamesTheFileAndTheFaultAndLeavesNoOutput) {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{}, {"jargon"}, "jargon.index: cannot open: No such file or directory"},
+      {{}, {"./jargon"}, "./jargon.index: cannot open: No such file or directory"},
       {{{"jargon.index", Jargonish().index}}, {"jargon"}, "jargon.dict.dz: cannot open: No such file or directory"},
       {{{"jargon.index", Jargonish().index}, {"jargon.dict.dz", member.substr(0, member.size() / 2)}},
        {"jargon"},
@@ -112,10 +124,10 @@ TEST(ConvertCommandTest, NamesTheFileAndTheFaultAndLeavesNoOutput) {
        {"wordnet"},
        "wordnet/index.adj: cannot open: No such file"},
       {{{"wordnet/index.noun", ""}}, {"wordnet"}, "wordnet/data.noun: cannot open: No such file"},
-      {{{"wordnet/index.noun", ""}, {"wordnet/data.noun", "00001740 03 n 01 entity\n"}},
+      {WordNetWith("data.noun", "00001740 03 n 01 entity\n"),
        {"wordnet"},
        "wordnet/data.noun: line 1: no gloss in: 0000"},
-      {{{"wordnet/index.noun", "entity n 2 0 1 0 00001740\n"}},
+      {WordNetWith("index.noun", "entity n 2 0 1 0 00001740\n"),
        {"wordnet"},
        "wordnet/index.noun: line 1: not a WordNet index line"},
       {{}, {}, "define-convert: no source given"},

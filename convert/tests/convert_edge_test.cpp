@@ -152,48 +152,39 @@ TEST(ConvertEdgeTest, TakesOptionsInEveryUsualForm) {
   }
 }
 
-// A link stays a link to the new file, in the old one's mode; the licence
-// goes beside the file that the link names.
-TEST(ConvertEdgeTest, ReplacesTheFileThatALinkNamesInItsMode) {
+// A symbolic link is replaced by the new file, as mv and sed -i replace
+// it, wherever it points (a file, nothing, a folder, itself, a long chain
+// of links), and what it points to stays as it was; the licence goes
+// beside the link. A regular file replaced keeps its mode.
+TEST(ConvertEdgeTest, ReplacesALinkItselfAndLeavesWhatItNames) {
+  constexpr int kChain = 41;
   TempDir dir;
   WriteWordNet(dir, "");
   fs::create_directory(dir.path() / "real");
   dir.Write("real/dictionary.txt", "old\n");
-  ASSERT_EQ(chmod((dir.path() / "real/dictionary.txt").c_str(), 0640), 0);
+  dir.Write("plain.txt", "old\n");
+  ASSERT_EQ(chmod((dir.path() / "plain.txt").c_str(), 0640), 0);
   fs::create_symlink("real/dictionary.txt", dir.path() / "link.txt");
   fs::create_symlink("real/new.txt", dir.path() / "dangling.txt");
-  for (const char* output : {"link.txt", "dangling.txt"}) {
+  fs::create_symlink("real", dir.path() / "folder.txt");
+  fs::create_symlink("loop.txt", dir.path() / "loop.txt");
+  for (int link = 0; link < kChain; ++link)
+    fs::create_symlink("chain" + std::to_string(link + 1), dir.path() / ("chain" + std::to_string(link)));
+  const std::vector<std::string> outputs = {"link.txt", "dangling.txt", "folder.txt",
+                                            "loop.txt", "chain0",       "plain.txt"};
+  for (const std::string& output : outputs) {
     const Result result = Command(dir).Args({"-o", output, "wn"}).Run();
-    EXPECT_TRUE(result.ExitedZero()) << result.err;
-    EXPECT_TRUE(fs::is_symlink(dir.path() / output));
-    EXPECT_EQ(Read(dir.path() / output), "a (n.) gloss\n");
+    EXPECT_TRUE(result.ExitedZero()) << output << ": " << result.err;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.path() / output))) << output;
+    EXPECT_EQ(Read(dir.path() / output), "a (n.) gloss\n") << output;
   }
+  EXPECT_EQ(Read(dir.path() / "real/dictionary.txt"), "old\n");
   struct stat status {};
-  ASSERT_EQ(stat((dir.path() / "real/dictionary.txt").c_str(), &status), 0);
+  ASSERT_EQ(stat((dir.path() / "plain.txt").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777U, 0640U);
-  EXPECT_EQ(Read(dir.path() / "real/LICENSE.WordNet"), "Licence line\n");
-  EXPECT_EQ(Files(dir), (std::vector<std::string>{"dangling.txt", "link.txt", "real", "wn"}));
-}
-
-// As many links in a row as the system follows in a path, and no more:
-// a loop is a failure, not a hang.
-TEST(ConvertEdgeTest, FollowsAsManyLinksAsTheSystemDoes) {
-  constexpr int kMost = 40;
-  TempDir dir;
-  dir.Write("small.index", Small().index);
-  dir.Write("small.dict.dz", Dictzip(Small().text, 32));
-  for (int link = 0; link <= kMost; ++link)
-    fs::create_symlink("link" + std::to_string(link + 1), dir.path() / ("link" + std::to_string(link)));
-  fs::create_symlink("loop", dir.path() / "loop");
-  const Result most = Command(dir).Args({"-o", "link1", "small"}).Run();
-  EXPECT_TRUE(most.ExitedZero()) << most.err;
-  EXPECT_EQ(Read(dir.path() / ("link" + std::to_string(kMost + 1))), kExpected);
-  for (const char* output : {"link0", "loop"}) {
-    const Result result = Command(dir).Args({"-o", output, "small"}).Run();
-    EXPECT_TRUE(Failed(result)) << output;
-    EXPECT_EQ(result.err,
-              "define-convert: " + std::string(output) + ": cannot look at it: Too many levels of symbolic links\n");
-  }
+  EXPECT_EQ(Read(dir.path() / "LICENSE.WordNet"), "Licence line\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "real"), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "chain1"));
 }
 
 TEST(ConvertEdgeTest, AFailedWordNetRunLeavesTheOldLicence) {
