@@ -68,7 +68,7 @@ struct Entry {
   // The lines made of it so far, as headword and text: most of GCIDE's
   // extra keys give one that is there already.
   std::vector<std::pair<std::string, std::string_view>> written;
-  std::deque<std::string> parts;  // the texts of marked parts written
+  std::deque<std::string> parts;  // the texts of marked parts and information written
 };
 
 void PrepareEntry(std::string_view body, bool escapes, Entry& entry, DictdCounts& counts) {
@@ -186,8 +186,10 @@ void AddRow(const IndexRow& row, std::uint64_t order, Entry& entry, LineStore& s
     AddWord(empty ? FirstWord(entry.firstLine) : row.key, order, entry, store, counts);
     return;
   }
-  const std::string information = InformationText(entry.clean);
-  AddLine(classified.headword, information, order, entry, store, counts);
+  // Kept with the entry, as a part's text is: a later row of the same
+  // entry is compared with it.
+  entry.parts.push_back(InformationText(entry.clean));
+  AddLine(classified.headword, entry.parts.back(), order, entry, store, counts);
 }
 
 // Where a row's entry lies, and which row it is; rows in order of their

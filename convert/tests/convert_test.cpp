@@ -544,6 +544,21 @@ TEST(DictdTest, GivesEveryKeyALineUnderItsOwnSpelling) {
                    }));
 }
 
+// The information under both of its spellings, or twice under one, is
+// one line: the second row is compared with the text the first made.
+TEST(DictdTest, WritesTheInformationOnceHoweverManyRowsListIt) {
+  DictdCounts counts;
+  const std::vector<std::string> lines = Convert(
+      {
+          {{"00-database-info", "00databaseinfo", "00-database-info"},
+           "00-database-info\nWhat this database is about.\n"},
+          {{"word"}, "word\n  text\n"},
+      },
+      counts);
+  EXPECT_EQ(lines, (std::vector<std::string>{"00-database-info What this database is about.", "word text"}));
+  EXPECT_EQ(counts.repeatsSkipped, 2U);
+}
+
 TEST(DictdTest, GivesGcideRunOnFormsTheirPartAndBothSpellings) {
   DictdCounts counts;
   const std::vector<std::string> lines = Convert(
