@@ -254,6 +254,21 @@ TEST(StarDictMarkupTest, RendersEachMarkupAsOneLine) {
       {Markup::kXdxf, "<def>a<br />b</def>", "a | b"},
       {Markup::kHtml, "<br><p>\n</p>a<br><br>", "a"},
       {Markup::kHtml, "<table><tr><td>a</td><td>b</td></tr><tr><th>c</th></tr></table>", "a b | c"},
+      // A control character, C0 or C1, as a byte or a reference, is white
+      // space; 0x80-0x9F as references are Windows-1252's where it has
+      // them.
+      {Markup::kHtml,
+       "a&#x81;b &#1; c\xC2\x85"
+       "d\xC2\x9F &#x9d;&#x80;&#150;",
+       "a b c d \xE2\x82\xAC\xE2\x80\x93"},
+      {Markup::kXdxf,
+       "a\xC2\x80\xC2\x80"
+       "b&#141;c",
+       "a b c"},
+      {Markup::kPlain, "a\xC2\x90\nb", "a | b"},
+      // A '>' serves every '<' before it that has none of its own.
+      {Markup::kHtml, "a <b <c <d>e <f", "a e <f"},
+      {Markup::kHtml, "<SCRIPT>x</a</b</Script>y<style></a</b", "y"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(RenderMarkup(c.text, c.markup), c.line) << c.text;
