@@ -1,5 +1,6 @@
 #include "stardict_convert.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,17 +34,21 @@ std::string EitherFile(const std::string& first, const std::string& second, bool
   return tookSecond ? second : first;
 }
 
-MaybeFailure ReadIndexBytes(const std::string& path, bool compressed, std::string& bytes) {
-  std::string raw;
-  if (auto failure = ReadWholeFile(path, compressed ? raw : bytes))
+// The index's bytes, read no further than one byte past the size that the
+// .ifo gives, so that a small .idx.gz that inflates to gigabytes takes no
+// more memory than its dictionary says it needs.
+MaybeFailure ReadIndexBytes(const std::string& path, bool compressed, std::uint64_t size, std::string& bytes) {
+  MaybeFailure failure;
+  const int fd = OpenForReading(path, failure);
+  if (fd < 0)
     return failure;
-  if (!compressed)
-    return std::nullopt;
-  MemoryInput input(raw);
-  DictData text(input, true);
-  if (auto failure = text.Fill(0, std::numeric_limits<std::uint64_t>::max()))
-    return failure;
-  bytes.assign(text.View(0, text.end()));
+  const ReadOnlyFile file(fd);
+  FileInput input(fd);
+  DictData text(input, compressed);
+  const std::uint64_t upTo = size == std::numeric_limits<std::uint64_t>::max() ? size : size + 1;
+  if (auto filled = text.Fill(0, upTo))
+    return filled;
+  bytes.assign(text.View(0, std::min(text.end(), upTo)));
   return std::nullopt;
 }
 
@@ -52,13 +57,22 @@ std::string Name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::optional<FileFailure> CheckCounts(const StarDictPaths& paths, const StarDictInfo& info, std::size_t indexBytes,
-                                       std::size_t words) {
+std::optional<FileFailure> CheckIndexSize(const StarDictPaths& paths, const StarDictInfo& info,
+                                          std::size_t indexBytes) {
+  if (indexBytes > info.indexFileSize) {
+    return FileFailure{paths.index,
+                       {"holds more than " + std::to_string(info.indexFileSize) + " bytes, where idxfilesize in " +
+                        Name(paths.info) + " is " + std::to_string(info.indexFileSize)}};
+  }
   if (indexBytes != info.indexFileSize) {
     return FileFailure{paths.index,
                        {"holds " + std::to_string(indexBytes) + " bytes, where idxfilesize in " + Name(paths.info) +
                         " is " + std::to_string(info.indexFileSize)}};
   }
+  return std::nullopt;
+}
+
+std::optional<FileFailure> CheckWordCount(const StarDictPaths& paths, const StarDictInfo& info, std::size_t words) {
   if (words != info.wordCount) {
     return FileFailure{paths.index,
                        {"holds " + std::to_string(words) + " words, where wordcount in " + Name(paths.info) + " is " +
@@ -69,8 +83,13 @@ std::optional<FileFailure> CheckCounts(const StarDictPaths& paths, const StarDic
 
 std::optional<FileFailure> ReadSynonyms(const StarDictPaths& paths, const StarDictInfo& info, std::size_t words,
                                         std::string& bytes, std::vector<StarDictSynonym>& synonyms) {
-  if (paths.synonyms.empty())
-    return std::nullopt;
+  if (paths.synonyms.empty()) {
+    if (info.synonymCount.value_or(0) == 0)
+      return std::nullopt;
+    const std::string synonymsName = Name(paths.info.substr(0, paths.info.size() - 4) + ".syn");
+    return FileFailure{
+        paths.info, {"has synwordcount=" + std::to_string(*info.synonymCount) + ", but there is no " + synonymsName}};
+  }
   if (!info.synonymCount)
     return FileFailure{paths.info, {"has no synwordcount line for " + Name(paths.synonyms)}};
   if (auto failure = ReadWholeFile(paths.synonyms, bytes))
@@ -225,7 +244,10 @@ StarDictPaths FindStarDictFiles(std::string_view given) {
   bool plain = false;
   paths.data = EitherFile(base + ".dict.dz", base + ".dict", plain);
   paths.dataCompressed = !plain;
-  if (PathExists(base + ".syn"))
+  // A link to nothing too, so that its reading fails rather than the
+  // synonyms being left out in silence.
+  struct stat status {};
+  if (lstat((base + ".syn").c_str(), &status) == 0)
     paths.synonyms = base + ".syn";
   return paths;
 }
@@ -238,12 +260,14 @@ std::optional<FileFailure> ConvertStarDict(const StarDictPaths& paths, LineStore
   if (auto failure = ParseIfo(infoText, info))
     return FileFailure{paths.info, *failure};
   std::string indexBytes;
-  if (auto failure = ReadIndexBytes(paths.index, paths.indexCompressed, indexBytes))
+  if (auto failure = ReadIndexBytes(paths.index, paths.indexCompressed, info.indexFileSize, indexBytes))
     return FileFailure{paths.index, *failure};
+  if (auto failure = CheckIndexSize(paths, info, indexBytes.size()))
+    return failure;
   std::vector<StarDictWord> words;
   if (auto failure = ParseIdx(indexBytes, info.offsetBits, words))
     return FileFailure{paths.index, *failure};
-  if (auto failure = CheckCounts(paths, info, indexBytes.size(), words.size()))
+  if (auto failure = CheckWordCount(paths, info, words.size()))
     return failure;
   std::string synonymBytes;
   std::vector<StarDictSynonym> synonyms;

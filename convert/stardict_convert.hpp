@@ -13,7 +13,7 @@ namespace define::convert {
 // The files of one StarDict dictionary, from the path a user gives: the
 // .ifo file or the path without an extension. The index is NAME.idx or
 // else NAME.idx.gz, the text NAME.dict.dz or else NAME.dict; the synonyms
-// NAME.syn when it is there.
+// NAME.syn when it is there (a symbolic link to nothing too).
 struct StarDictPaths {
   std::string info;
   std::string index;

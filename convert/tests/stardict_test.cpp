@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +74,10 @@ TEST(StarDictIfoTest, FailsOnWhatItCannotRead) {
       {Ifo("version=3.0.0\nidxoffsetbits=48\n" + good), "idxoffsetbits is 48"},
       {Ifo("version=2.4.2\nsametypesequence=m1\n" + good), "sametypesequence"},
       {Ifo("version=2.4.2\nsynwordcount=-1\n" + good), "synwordcount is not a number"},
+      {Ifo("version=2.4.2\nsametypesequence=g\n" + good + "sametypesequence=W\n"),
+       "sametypesequence is given twice, on lines 3 and 6"},
+      {Ifo("version=2.4.2\n" + good + "\nnote\nwordcount=1\n"), "wordcount is given twice, on lines 3 and 7"},
+      {Ifo("version=2.4.2\nauthor=a\r\nauthor=b\n" + good), "author is given twice, on lines 3 and 4"},
   };
   for (const auto& c : cases) {
     StarDictInfo info;
@@ -381,8 +387,10 @@ struct Variant {
   bool gzipIndex = false;
   bool gzipData = false;
   std::vector<std::pair<std::string, std::uint32_t>> synonyms;
-  std::string extraIfo;       // lines that override the counts
-  bool dataReversed = false;  // the last entry's text first
+  std::string extraIfo;                  // lines after the others
+  std::optional<std::size_t> wordCount;  // other than the index's
+  std::string indexTail;                 // bytes after the index that idxfilesize leaves out
+  bool dataReversed = false;             // the last entry's text first
 };
 
 // Writes NAME.ifo, .idx (or .idx.gz), .dict (or .dict.dz) and, with
@@ -413,7 +421,9 @@ void WriteStarDict(const TempDir& dir, const std::string& name, const std::vecto
     PutBig(syn, number, 4);
   }
   std::string ifo = Ifo("version=" + variant.version + "\nbookname=Test\n");
-  ifo += "wordcount=" + std::to_string(words) + "\nidxfilesize=" + std::to_string(idx.size()) + "\n";
+  ifo += "wordcount=" + std::to_string(variant.wordCount.value_or(words)) +
+         "\nidxfilesize=" + std::to_string(idx.size()) + "\n";
+  idx += variant.indexTail;
   if (!variant.synonyms.empty())
     ifo += "synwordcount=" + std::to_string(variant.synonyms.size()) + "\n";
   if (variant.offsetBits == 64)
@@ -552,8 +562,21 @@ TEST(StarDictConvertTest, NamesTheFileThatDisagreesWithTheOthers) {
   };
   std::vector<Case> cases;
   Variant variant;
-  variant.extraIfo = "wordcount=3\n";  // the later line wins
+  variant.wordCount = 3;
   cases.push_back({"count", variant, ".idx", "holds 2 words, where wordcount in count.ifo is 3"});
+  variant = {};
+  variant.extraIfo = "bookname=Again\n";
+  cases.push_back({"twice", variant, ".ifo", "bookname is given twice, on lines 3 and 7"});
+  variant = {};
+  variant.extraIfo = "synwordcount=2\n";
+  cases.push_back({"nosyn", variant, ".ifo", "has synwordcount=2, but there is no nosyn.syn"});
+  // Read no further than the .ifo says it needs, plus a byte to tell.
+  variant = {};
+  variant.gzipIndex = true;
+  variant.indexTail = std::string(std::size_t{1} << 20, '\0');
+  cases.push_back({"longer", variant, ".idx.gz", "holds more than 20 bytes, where idxfilesize in longer.ifo is 20"});
+  variant.gzipIndex = false;
+  cases.push_back({"plainer", variant, ".idx", "holds more than 20 bytes, where idxfilesize in plainer.ifo is 20"});
   variant = {};
   variant.extraIfo = "sametypesequence=mm\n";
   variant.types.clear();
@@ -569,6 +592,16 @@ TEST(StarDictConvertTest, NamesTheFileThatDisagreesWithTheOthers) {
     EXPECT_EQ(converted.failure->file, (dir.path() / c.name).string() + c.file) << c.name;
     EXPECT_EQ(converted.failure->failure.what, c.told) << c.name;
   }
+  // A .syn that is a link to nothing is no .syn left out in silence.
+  TempDir dir;
+  variant = {};
+  variant.extraIfo = "synwordcount=1\n";
+  WriteStarDict(dir, "dangling", entries, variant);
+  std::filesystem::create_symlink("gone.syn", dir.path() / "dangling.syn");
+  const Converted converted = Convert(dir, "dangling");
+  ASSERT_TRUE(converted.failure);
+  EXPECT_EQ(converted.failure->file, (dir.path() / "dangling.syn").string());
+  EXPECT_EQ(converted.failure->failure.what, "cannot open: No such file or directory");
 }
 
 TEST(StarDictConvertTest, ChecksEveryCountAndPlaceAgainstTheFiles) {
