@@ -158,7 +158,7 @@ std::string_view AfterLeadingHeadword(std::string_view text, std::size_t end) no
 // text. The index writes each word as a headword already: a spelling
 // further on is most often a pronunciation's (`(a-ban-don)`), which no
 // one types.
-void AddForm(std::string_view form, std::string_view text, std::uint64_t order, LineStore& store,
+void AddForm(std::string_view form, std::string_view text, std::uint64_t order, GrowthBudget& budget, LineStore& store,
              StarDictCounts& counts) {
   const std::string_view firstLine = text.substr(0, text.find(kSeparator));
   std::string headword;
@@ -174,15 +174,20 @@ void AddForm(std::string_view form, std::string_view text, std::uint64_t order, 
     ++counts.formsWithoutHeadword;
     return;
   }
+  if (!budget.Take(headword.size() + store.label().size() + 4 + body.size(), headword, order >> kPieceBits))
+    return;
   const std::size_t added = store.Add(headword, body, order);
   counts.linesAdded += added;
   counts.linesSplit += added > 1 ? added : 0;
 }
 
-void AddWord(std::string_view word, std::string_view text, std::uint64_t order, LineStore& store,
+void AddWord(std::string_view word, std::string_view text, std::uint64_t order, GrowthBudget& budget, LineStore& store,
              StarDictCounts& counts) {
-  for (const std::string& form : WordForms(word))
-    AddForm(form, text, order, store, counts);
+  for (const std::string& form : WordForms(word)) {
+    if (budget.exceeded())
+      return;
+    AddForm(form, text, order, budget, store, counts);
+  }
 }
 
 struct Place {
@@ -203,7 +208,8 @@ Failure AtWord(const Failure& failure, std::size_t number, std::string_view word
 // Reads the entries in order of their offsets, each once however many
 // words share it, and adds the lines of its word and synonyms.
 MaybeFailure AddEntries(const std::vector<StarDictWord>& words, std::vector<StarDictSynonym> synonyms,
-                        std::string_view types, DictData& data, LineStore& store, StarDictCounts& counts) {
+                        std::string_view types, DictData& data, GrowthBudget& budget, LineStore& store,
+                        StarDictCounts& counts) {
   std::vector<Place> places;
   places.reserve(words.size());
   for (std::size_t i = 0; i < words.size(); ++i)
@@ -213,6 +219,7 @@ MaybeFailure AddEntries(const std::vector<StarDictWord>& words, std::vector<Star
                    [](const StarDictSynonym& a, const StarDictSynonym& b) { return a.entry < b.entry; });
   std::string text;
   const Place* previous = nullptr;
+  std::uint64_t textEnd = 0;  // of the text that the entries so far cover
   for (const Place& place : places) {
     const std::string_view word = words[place.word].word;
     if (previous == nullptr || place.offset != previous->offset || place.size != previous->size) {
@@ -221,15 +228,22 @@ MaybeFailure AddEntries(const std::vector<StarDictWord>& words, std::vector<Star
         return AtWord(*failure, place.word, word);
       if (auto failure = RenderEntry(entry, types, text, counts))
         return AtWord(*failure, place.word, word);
+      // Each byte of the text once, however many entries overlap it.
+      if (place.offset + place.size > textEnd) {
+        budget.AddText(place.offset + place.size - std::max(textEnd, place.offset));
+        textEnd = place.offset + place.size;
+      }
     }
     previous = &place;
     const std::uint64_t order = std::uint64_t{place.word} << kPieceBits;
-    AddWord(word, text, order, store, counts);
+    AddWord(word, text, order, budget, store, counts);
     const auto [begin, end] =
         std::equal_range(synonyms.begin(), synonyms.end(), StarDictSynonym{{}, place.word},
                          [](const StarDictSynonym& a, const StarDictSynonym& b) { return a.entry < b.entry; });
-    for (auto synonym = begin; synonym != end; ++synonym)
-      AddWord(synonym->word, text, order | (std::uint64_t{1} << (kPieceBits - 1)), store, counts);
+    for (auto synonym = begin; synonym != end && !budget.exceeded(); ++synonym)
+      AddWord(synonym->word, text, order | (std::uint64_t{1} << (kPieceBits - 1)), budget, store, counts);
+    if (budget.exceeded())
+      return AtWord(budget.Refusal(), place.word, word);
   }
   return data.Finish();
 }
@@ -252,7 +266,8 @@ StarDictPaths FindStarDictFiles(std::string_view given) {
   return paths;
 }
 
-std::optional<FileFailure> ConvertStarDict(const StarDictPaths& paths, LineStore& store, StarDictCounts& counts) {
+std::optional<FileFailure> ConvertStarDict(const StarDictPaths& paths, LineStore& store, StarDictCounts& counts,
+                                           std::uint64_t allowance) {
   std::string infoText;
   if (auto failure = ReadWholeFile(paths.info, infoText))
     return FileFailure{paths.info, *failure};
@@ -280,7 +295,8 @@ std::optional<FileFailure> ConvertStarDict(const StarDictPaths& paths, LineStore
   FileInput input(fd);
   DictData data(input, paths.dataCompressed);
   LineStore lines(store.label(), store.orderBase());
-  failure = AddEntries(words, synonyms, info.sameTypeSequence, data, lines, counts);
+  GrowthBudget budget(allowance);
+  failure = AddEntries(words, synonyms, info.sameTypeSequence, data, budget, lines, counts);
   close(fd);
   if (failure)
     return FileFailure{paths.data, *failure};

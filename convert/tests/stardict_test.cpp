@@ -452,10 +452,11 @@ struct Converted {
   std::optional<FileFailure> failure;
 };
 
-Converted Convert(const TempDir& dir, const std::string& name) {
+Converted Convert(const TempDir& dir, const std::string& name, std::uint64_t allowance = kGrowthAllowance) {
   Converted converted;
   LineStore store;
-  converted.failure = ConvertStarDict(FindStarDictFiles((dir.path() / name).string()), store, converted.counts);
+  converted.failure =
+      ConvertStarDict(FindStarDictFiles((dir.path() / name).string()), store, converted.counts, allowance);
   store.DropRepeats();
   for (const std::string_view line : store.Lines())
     converted.lines.emplace_back(line);
@@ -550,6 +551,26 @@ TEST(StarDictConvertTest, GivesSynonymsTheEntryTheyFind) {
   EXPECT_EQ(converted.lines, expected);
   EXPECT_EQ(converted.counts.synonyms, 4U);
   EXPECT_EQ(converted.counts.bytesReplaced, 1U);
+}
+
+// Fifteen lines of an entry's text fit in sixteen times it, seventeen
+// do not; the refusal names the entry and the form that passed.
+TEST(StarDictConvertTest, RefusesADictionaryWhoseLinesPassSixteenTimesItsText) {
+  for (const auto& [count, refused] : {std::pair{14, false}, std::pair{16, true}}) {
+    TempDir dir;
+    Variant variant;
+    for (int i = 0; i < count; ++i)
+      variant.synonyms.emplace_back("s" + std::to_string(i), 0);
+    WriteStarDict(dir, "many", {{{"w"}, std::string(1000, 'x')}}, variant);
+    const Converted converted = Convert(dir, "many", 0);
+    ASSERT_EQ(converted.failure.has_value(), refused) << count;
+    if (refused) {
+      EXPECT_EQ(converted.failure->file, (dir.path() / "many.dict").string());
+      EXPECT_EQ(converted.failure->failure.what,
+                "the lines made for \"s14\" would take more than 16 times the 1000 bytes of text read, and 0 bytes "
+                "more (word 0, \"w\")");
+    }
+  }
 }
 
 TEST(StarDictConvertTest, NamesTheFileThatDisagreesWithTheOthers) {
