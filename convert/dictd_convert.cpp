@@ -287,6 +287,32 @@ void AddRows(const std::vector<IndexRow>& rows, std::span<const Place> places, s
   }
 }
 
+// The rows of places[from, to), whose entries' text `data` holds.
+struct Window {
+  const std::vector<IndexRow>& rows;
+  std::span<const Place> places;
+  std::size_t from;
+  std::size_t to;
+  const DictData& data;
+  bool escapes;
+};
+
+// The rows of a window, on as many threads as it is worth; fails once the
+// source's lines pass their growth bound.
+MaybeFailure AddWindowRows(const Window& window, unsigned threads, GrowthBudget& budget, std::vector<LineStore>& parts,
+                           std::vector<DictdCounts>& partCounts) {
+  const std::size_t count = window.to - window.from;
+  const unsigned used = count < kRowsWorthAThread * threads ? 1U : threads;
+  RunParallel(used, [&](unsigned part) {
+    const std::size_t begin = window.from + count * part / used;
+    const std::size_t end = window.from + count * (part + 1) / used;
+    AddRows(window.rows, window.places, begin, end, window.data, window.escapes, budget, parts[part], partCounts[part]);
+  });
+  if (budget.exceeded())
+    return Failure{budget.Refusal().what + " (index line " + std::to_string(budget.place()) + ")"};
+  return std::nullopt;
+}
+
 // Sorts each thread's lines on that thread, then merges them in pairs,
 // the pairs of each round at once, into `store`.
 void SortAndMerge(std::vector<LineStore>& parts, LineStore& store) {
@@ -370,15 +396,9 @@ MaybeFailure MakeDictdLines(const std::vector<IndexRow>& rows, DictData& data, b
     if (to == from)
       return AtRow(data.PastTheEnd(first.offset, first.length), rows[first.row]);
     textEnd = AddText(places, from, to, textEnd, budget);
-    const std::size_t count = to - from;
-    const unsigned used = count < kRowsWorthAThread * threads ? 1U : threads;
-    RunParallel(used, [&](unsigned part) {
-      const std::size_t begin = from + count * part / used;
-      const std::size_t end = from + count * (part + 1) / used;
-      AddRows(rows, places, begin, end, data, escapes, budget, parts[part], partCounts[part]);
-    });
-    if (budget.exceeded())
-      return Failure{budget.Refusal().what + " (index line " + std::to_string(budget.place()) + ")"};
+    const Window window{rows, places, from, to, data, escapes};
+    if (auto failure = AddWindowRows(window, threads, budget, parts, partCounts))
+      return failure;
     from = to;
   }
   if (auto failure = data.Finish())
