@@ -1,6 +1,5 @@
 #include "growth_budget.hpp"
 
-#include <algorithm>
 #include <limits>
 
 #include "utf8_repair.hpp"
@@ -35,11 +34,10 @@ bool GrowthBudget::Take(std::uint64_t bytes, std::string_view headword, std::uin
     return true;
   bool expected = false;
   if (refused_.compare_exchange_strong(expected, true)) {
+    // Its start alone, for a message that the reader quotes as it does
+    // all that came from a file.
     headword_.clear();
     AppendRepairedUtf8(headword.substr(0, kHeadwordShown), headword_);
-    std::replace_if(
-        headword_.begin(), headword_.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; },
-        '?');
     place_ = place;
   }
   return false;
