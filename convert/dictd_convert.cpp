@@ -13,6 +13,7 @@
 #include "blanks.hpp"
 #include "entry_text.hpp"
 #include "gcide_escapes.hpp"
+#include "growth_budget.hpp"
 #include "key_spelling.hpp"
 #include "read_file.hpp"
 #include "signals.hpp"
@@ -68,7 +69,10 @@ struct Entry {
   // The lines made of it so far, as headword and text: most of GCIDE's
   // extra keys give one that is there already.
   std::vector<std::pair<std::string, std::string_view>> written;
-  std::deque<std::string> parts;  // the texts of marked parts written
+  std::deque<std::string> parts;  // the texts of marked parts and information written
+  // What the source's lines may take, and the index line being read.
+  GrowthBudget* budget = nullptr;
+  std::size_t indexLine = 0;
 };
 
 void PrepareEntry(std::string_view body, bool escapes, Entry& entry, DictdCounts& counts) {
@@ -125,6 +129,9 @@ void AddLine(const std::string& headword, std::string_view text, std::uint64_t o
     ++counts.repeatsSkipped;
     return;
   }
+  const std::uint64_t bytes = headword.size() + store.label().size() + 4 + text.size();
+  if (!entry.budget->Take(bytes, headword, entry.indexLine))
+    return;  // told once the window's rows are done
   entry.written.emplace_back(headword, text);
   const std::size_t added = store.Add(headword, text, order);
   counts.linesAdded += added;
@@ -176,6 +183,7 @@ std::string_view FirstWord(std::string_view line) {
 }
 
 void AddRow(const IndexRow& row, std::uint64_t order, Entry& entry, LineStore& store, DictdCounts& counts) {
+  entry.indexLine = row.lineNumber;
   const Classified classified = Classify(row.key);
   if (classified.kind == KeyKind::kServerOnly) {
     ++counts.serverEntriesSkipped;
@@ -186,8 +194,10 @@ void AddRow(const IndexRow& row, std::uint64_t order, Entry& entry, LineStore& s
     AddWord(empty ? FirstWord(entry.firstLine) : row.key, order, entry, store, counts);
     return;
   }
-  const std::string information = InformationText(entry.clean);
-  AddLine(classified.headword, information, order, entry, store, counts);
+  // Kept with the entry, as a part's text is: a later row of the same
+  // entry is compared with it.
+  entry.parts.push_back(InformationText(entry.clean));
+  AddLine(classified.headword, entry.parts.back(), order, entry, store, counts);
 }
 
 // Where a row's entry lies, and which row it is; rows in order of their
@@ -263,8 +273,9 @@ void RunParallel(unsigned count, const Work& work) {
 // place is among all the places, so that the lines of one headword come
 // in the order of the data.
 void AddRows(const std::vector<IndexRow>& rows, std::span<const Place> places, std::size_t begin, std::size_t end,
-             const DictData& data, bool escapes, LineStore& store, DictdCounts& counts) {
+             const DictData& data, bool escapes, GrowthBudget& budget, LineStore& store, DictdCounts& counts) {
   Entry entry;
+  entry.budget = &budget;
   const Place* previous = nullptr;
   for (std::size_t i = begin; i < end; ++i) {
     const Place& place = places[i];
@@ -274,6 +285,32 @@ void AddRows(const std::vector<IndexRow>& rows, std::span<const Place> places, s
     previous = &place;
     AddRow(rows[place.row], static_cast<std::uint64_t>(i) << kPieceBits, entry, store, counts);
   }
+}
+
+// The rows of places[from, to), whose entries' text `data` holds.
+struct Window {
+  const std::vector<IndexRow>& rows;
+  std::span<const Place> places;
+  std::size_t from;
+  std::size_t to;
+  const DictData& data;
+  bool escapes;
+};
+
+// The rows of a window, on as many threads as it is worth; fails once the
+// source's lines pass their growth bound.
+MaybeFailure AddWindowRows(const Window& window, unsigned threads, GrowthBudget& budget, std::vector<LineStore>& parts,
+                           std::vector<DictdCounts>& partCounts) {
+  const std::size_t count = window.to - window.from;
+  const unsigned used = count < kRowsWorthAThread * threads ? 1U : threads;
+  RunParallel(used, [&](unsigned part) {
+    const std::size_t begin = window.from + count * part / used;
+    const std::size_t end = window.from + count * (part + 1) / used;
+    AddRows(window.rows, window.places, begin, end, window.data, window.escapes, budget, parts[part], partCounts[part]);
+  });
+  if (budget.exceeded())
+    return Failure{budget.Refusal().what + " (index line " + std::to_string(budget.place()) + ")"};
+  return std::nullopt;
 }
 
 // Sorts each thread's lines on that thread, then merges them in pairs,
@@ -289,6 +326,21 @@ void SortAndMerge(std::vector<LineStore>& parts, LineStore& store) {
     });
   }
   store = std::move(parts[0]);
+}
+
+// Gives the budget the bytes of text that the entries of places[from, to)
+// cover and no entry before them did, however many overlap, and the end
+// of the text covered after them.
+std::uint64_t AddText(std::span<const Place> places, std::size_t from, std::size_t to, std::uint64_t coveredEnd,
+                      GrowthBudget& budget) {
+  for (std::size_t i = from; i < to; ++i) {
+    const std::uint64_t end = places[i].offset + places[i].length;
+    if (end > coveredEnd) {
+      budget.AddText(end - std::max(coveredEnd, places[i].offset));
+      coveredEnd = end;
+    }
+  }
+  return coveredEnd;
 }
 
 void Sum(const DictdCounts& part, DictdCounts& total) {
@@ -321,8 +373,10 @@ bool HasGcideKeys(const std::vector<IndexRow>& rows) noexcept {
 }
 
 MaybeFailure MakeDictdLines(const std::vector<IndexRow>& rows, DictData& data, bool escapes, unsigned threads,
-                            LineStore& store, DictdCounts& counts) {
+                            LineStore& store, DictdCounts& counts, std::uint64_t allowance) {
   const std::vector<Place> places = InOffsetOrder(rows);
+  GrowthBudget budget(allowance);
+  std::uint64_t textEnd = 0;  // of the text that the entries so far cover
   threads = std::max(threads, 1U);
   std::vector<LineStore> parts;
   parts.reserve(threads);
@@ -341,13 +395,10 @@ MaybeFailure MakeDictdLines(const std::vector<IndexRow>& rows, DictData& data, b
       ++to;
     if (to == from)
       return AtRow(data.PastTheEnd(first.offset, first.length), rows[first.row]);
-    const std::size_t count = to - from;
-    const unsigned used = count < kRowsWorthAThread * threads ? 1U : threads;
-    RunParallel(used, [&](unsigned part) {
-      const std::size_t begin = from + count * part / used;
-      const std::size_t end = from + count * (part + 1) / used;
-      AddRows(rows, places, begin, end, data, escapes, parts[part], partCounts[part]);
-    });
+    textEnd = AddText(places, from, to, textEnd, budget);
+    const Window window{rows, places, from, to, data, escapes};
+    if (auto failure = AddWindowRows(window, threads, budget, parts, partCounts))
+      return failure;
     from = to;
   }
   if (auto failure = data.Finish())

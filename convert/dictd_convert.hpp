@@ -7,6 +7,7 @@
 #include "dict_data.hpp"
 #include "dict_index.hpp"
 #include "failure.hpp"
+#include "growth_budget.hpp"
 #include "line_store.hpp"
 
 namespace define::convert {
@@ -38,9 +39,11 @@ struct DictdCounts {
 // reading the entries' text from `data` in order of their offsets, a
 // window at a time whose entries `threads` threads convert. `escapes`
 // maps GCIDE's bracketed escapes. A failure of the data is told without a
-// file name. The lines are the same for any number of threads.
+// file name. The lines are the same for any number of threads. Fails,
+// naming the entry, once the lines pass their growth bound (see
+// GrowthBudget, whose allowance is given).
 MaybeFailure MakeDictdLines(const std::vector<IndexRow>& rows, DictData& data, bool escapes, unsigned threads,
-                            LineStore& store, DictdCounts& counts);
+                            LineStore& store, DictdCounts& counts, std::uint64_t allowance = kGrowthAllowance);
 
 // Whether an index's keys show a GCIDE database, whose text has escapes.
 bool HasGcideKeys(const std::vector<IndexRow>& rows) noexcept;

@@ -43,23 +43,41 @@ std::uint64_t Prefix(std::string_view headword, std::size_t from) noexcept {
   return value;
 }
 
-bool IsControl(char c) noexcept {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte < 0x20 || byte == 0x7F;
+bool IsClean(std::string_view headword) noexcept {
+  for (std::size_t i = 0; i < headword.size(); ++i) {
+    if (headword[i] == ' ' || ControlLength(headword, i) != 0)
+      return false;
+  }
+  return IsValidUtf8(headword);
 }
 
-// A headword as a line can hold it: valid UTF-8, its control bytes and
-// spaces turned into '_', which the lookup's headwords use between words.
+// A headword as a line can hold it: valid UTF-8, its control characters
+// and spaces turned into '_', which the lookup's headwords use between
+// words.
 std::string_view CleanHeadword(std::string_view headword, std::string& cleaned) {
-  const bool clean = IsValidUtf8(headword) &&
-                     std::none_of(headword.begin(), headword.end(), [](char c) { return c == ' ' || IsControl(c); });
-  if (clean)
+  if (IsClean(headword))
     return headword;
+  std::string repaired;
+  AppendRepairedUtf8(headword, repaired);
   cleaned.clear();
-  AppendRepairedUtf8(headword, cleaned);
-  std::replace_if(
-      cleaned.begin(), cleaned.end(), [](char c) { return c == ' ' || IsControl(c); }, '_');
+  for (std::size_t i = 0; i < repaired.size(); ++i) {
+    const std::size_t control = ControlLength(repaired, i);
+    cleaned.push_back(control != 0 || repaired[i] == ' ' ? '_' : repaired[i]);
+    i += control > 1 ? control - 1 : 0;
+  }
   return cleaned;
+}
+
+// Copies a piece of text, each control character in it a space, which
+// would else end the line or show as garbage; gives the bytes written.
+std::size_t CopyText(std::string_view piece, char* to) noexcept {
+  char* out = to;
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    const std::size_t control = ControlLength(piece, i);
+    *out++ = control != 0 ? ' ' : piece[i];
+    i += control > 1 ? control - 1 : 0;
+  }
+  return static_cast<std::size_t>(out - to);
 }
 
 }  // namespace
@@ -121,7 +139,7 @@ std::size_t LineStore::Add(std::string_view headword, std::string_view text, std
 
 void LineStore::Keep(std::string_view headword, std::string_view piece, std::uint64_t order) {
   const std::size_t lead = headword.size() + mark_.size();
-  const std::size_t size = lead + (piece.empty() ? 0 : 1 + piece.size());
+  std::size_t size = lead + (piece.empty() ? 0 : 1 + piece.size());
   if (blocks_.empty() || blockSize_ - blockUsed_ < size) {
     blockSize_ = std::max(kBlockSize, size);
     blocks_.push_back(std::make_unique<char[]>(blockSize_));
@@ -132,8 +150,7 @@ void LineStore::Keep(std::string_view headword, std::string_view piece, std::uin
   std::memcpy(at + headword.size(), mark_.data(), mark_.size());
   if (!piece.empty()) {
     at[lead] = ' ';
-    // A control byte in the text would end the line or show as garbage.
-    std::replace_copy_if(piece.begin(), piece.end(), at + lead + 1, IsControl, ' ');
+    size = lead + 1 + CopyText(piece, at + lead + 1);  // shorter by a byte for each C1 control
   }
   const std::string_view line(at, size);
   lines_.push_back({Prefix(headword, 0), Prefix(headword, 8), order, line});

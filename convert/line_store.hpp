@@ -27,8 +27,8 @@ class LineStore {
   // it would be longer than a line may be; gives the number of lines added.
   // `order` (and order + 1, ... for the further pieces) places the line
   // among the lines of the same headword. The headword is made valid
-  // UTF-8, its spaces and control bytes '_'; the text, which must be valid
-  // UTF-8, has its control bytes made spaces.
+  // UTF-8, its spaces and control characters '_'; the text, which must be valid
+  // UTF-8, has its control characters made spaces.
   std::size_t Add(std::string_view headword, std::string_view text, std::uint64_t order);
 
   // Sorts by headword as `LC_ALL=C sort -f -s -t' ' -k1,1` does: bytes

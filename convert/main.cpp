@@ -21,6 +21,7 @@
 #include "dict_data.hpp"
 #include "dict_index.hpp"
 #include "dictd_convert.hpp"
+#include "growth_budget.hpp"
 #include "installed_sources.hpp"
 #include "line_store.hpp"
 #include "outputs.hpp"
@@ -219,6 +220,7 @@ std::optional<SourceKind> KindOf(const std::string& source) {
 // Makes the lines of WordNet's files in `folder` into `store`, sorted, and
 // its licence.
 int MakeWordNetLines(const std::string& folder, LineStore& store, std::string& licence) {
+  GrowthBudget budget;
   for (unsigned number = 0; number < std::size(kWordNetParts); ++number) {
     const WordNetPart& part = kWordNetParts[number];
     const std::string indexPath = folder + "/" + std::string(part.index);
@@ -234,7 +236,7 @@ int MakeWordNetLines(const std::string& folder, LineStore& store, std::string& l
       return Fail(path, *failure);
     if (licence.empty())
       licence = WordNetLicence(data);
-    if (auto failure = AddWordNetLines(data, ranks, number, part.label, store))
+    if (auto failure = AddWordNetLines(data, ranks, number, part.label, store, budget))
       return Fail(path, *failure);
   }
   store.Sort();

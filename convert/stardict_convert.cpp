@@ -1,5 +1,6 @@
 #include "stardict_convert.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,17 +34,21 @@ std::string EitherFile(const std::string& first, const std::string& second, bool
   return tookSecond ? second : first;
 }
 
-MaybeFailure ReadIndexBytes(const std::string& path, bool compressed, std::string& bytes) {
-  std::string raw;
-  if (auto failure = ReadWholeFile(path, compressed ? raw : bytes))
+// The index's bytes, read no further than one byte past the size that the
+// .ifo gives, so that a small .idx.gz that inflates to gigabytes takes no
+// more memory than its dictionary says it needs.
+MaybeFailure ReadIndexBytes(const std::string& path, bool compressed, std::uint64_t size, std::string& bytes) {
+  MaybeFailure failure;
+  const int fd = OpenForReading(path, failure);
+  if (fd < 0)
     return failure;
-  if (!compressed)
-    return std::nullopt;
-  MemoryInput input(raw);
-  DictData text(input, true);
-  if (auto failure = text.Fill(0, std::numeric_limits<std::uint64_t>::max()))
-    return failure;
-  bytes.assign(text.View(0, text.end()));
+  const ReadOnlyFile file(fd);
+  FileInput input(fd);
+  DictData text(input, compressed);
+  const std::uint64_t upTo = size == std::numeric_limits<std::uint64_t>::max() ? size : size + 1;
+  if (auto filled = text.Fill(0, upTo))
+    return filled;
+  bytes.assign(text.View(0, std::min(text.end(), upTo)));
   return std::nullopt;
 }
 
@@ -52,13 +57,22 @@ std::string Name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::optional<FileFailure> CheckCounts(const StarDictPaths& paths, const StarDictInfo& info, std::size_t indexBytes,
-                                       std::size_t words) {
+std::optional<FileFailure> CheckIndexSize(const StarDictPaths& paths, const StarDictInfo& info,
+                                          std::size_t indexBytes) {
+  if (indexBytes > info.indexFileSize) {
+    return FileFailure{paths.index,
+                       {"holds more than " + std::to_string(info.indexFileSize) + " bytes, where idxfilesize in " +
+                        Name(paths.info) + " is " + std::to_string(info.indexFileSize)}};
+  }
   if (indexBytes != info.indexFileSize) {
     return FileFailure{paths.index,
                        {"holds " + std::to_string(indexBytes) + " bytes, where idxfilesize in " + Name(paths.info) +
                         " is " + std::to_string(info.indexFileSize)}};
   }
+  return std::nullopt;
+}
+
+std::optional<FileFailure> CheckWordCount(const StarDictPaths& paths, const StarDictInfo& info, std::size_t words) {
   if (words != info.wordCount) {
     return FileFailure{paths.index,
                        {"holds " + std::to_string(words) + " words, where wordcount in " + Name(paths.info) + " is " +
@@ -69,8 +83,13 @@ std::optional<FileFailure> CheckCounts(const StarDictPaths& paths, const StarDic
 
 std::optional<FileFailure> ReadSynonyms(const StarDictPaths& paths, const StarDictInfo& info, std::size_t words,
                                         std::string& bytes, std::vector<StarDictSynonym>& synonyms) {
-  if (paths.synonyms.empty())
-    return std::nullopt;
+  if (paths.synonyms.empty()) {
+    if (info.synonymCount.value_or(0) == 0)
+      return std::nullopt;
+    const std::string synonymsName = Name(paths.info.substr(0, paths.info.size() - 4) + ".syn");
+    return FileFailure{
+        paths.info, {"has synwordcount=" + std::to_string(*info.synonymCount) + ", but there is no " + synonymsName}};
+  }
   if (!info.synonymCount)
     return FileFailure{paths.info, {"has no synwordcount line for " + Name(paths.synonyms)}};
   if (auto failure = ReadWholeFile(paths.synonyms, bytes))
@@ -139,7 +158,7 @@ std::string_view AfterLeadingHeadword(std::string_view text, std::size_t end) no
 // text. The index writes each word as a headword already: a spelling
 // further on is most often a pronunciation's (`(a-ban-don)`), which no
 // one types.
-void AddForm(std::string_view form, std::string_view text, std::uint64_t order, LineStore& store,
+void AddForm(std::string_view form, std::string_view text, std::uint64_t order, GrowthBudget& budget, LineStore& store,
              StarDictCounts& counts) {
   const std::string_view firstLine = text.substr(0, text.find(kSeparator));
   std::string headword;
@@ -155,15 +174,20 @@ void AddForm(std::string_view form, std::string_view text, std::uint64_t order, 
     ++counts.formsWithoutHeadword;
     return;
   }
+  if (!budget.Take(headword.size() + store.label().size() + 4 + body.size(), headword, order >> kPieceBits))
+    return;
   const std::size_t added = store.Add(headword, body, order);
   counts.linesAdded += added;
   counts.linesSplit += added > 1 ? added : 0;
 }
 
-void AddWord(std::string_view word, std::string_view text, std::uint64_t order, LineStore& store,
+void AddWord(std::string_view word, std::string_view text, std::uint64_t order, GrowthBudget& budget, LineStore& store,
              StarDictCounts& counts) {
-  for (const std::string& form : WordForms(word))
-    AddForm(form, text, order, store, counts);
+  for (const std::string& form : WordForms(word)) {
+    if (budget.exceeded())
+      return;
+    AddForm(form, text, order, budget, store, counts);
+  }
 }
 
 struct Place {
@@ -184,7 +208,8 @@ Failure AtWord(const Failure& failure, std::size_t number, std::string_view word
 // Reads the entries in order of their offsets, each once however many
 // words share it, and adds the lines of its word and synonyms.
 MaybeFailure AddEntries(const std::vector<StarDictWord>& words, std::vector<StarDictSynonym> synonyms,
-                        std::string_view types, DictData& data, LineStore& store, StarDictCounts& counts) {
+                        std::string_view types, DictData& data, GrowthBudget& budget, LineStore& store,
+                        StarDictCounts& counts) {
   std::vector<Place> places;
   places.reserve(words.size());
   for (std::size_t i = 0; i < words.size(); ++i)
@@ -194,6 +219,7 @@ MaybeFailure AddEntries(const std::vector<StarDictWord>& words, std::vector<Star
                    [](const StarDictSynonym& a, const StarDictSynonym& b) { return a.entry < b.entry; });
   std::string text;
   const Place* previous = nullptr;
+  std::uint64_t textEnd = 0;  // of the text that the entries so far cover
   for (const Place& place : places) {
     const std::string_view word = words[place.word].word;
     if (previous == nullptr || place.offset != previous->offset || place.size != previous->size) {
@@ -202,15 +228,22 @@ MaybeFailure AddEntries(const std::vector<StarDictWord>& words, std::vector<Star
         return AtWord(*failure, place.word, word);
       if (auto failure = RenderEntry(entry, types, text, counts))
         return AtWord(*failure, place.word, word);
+      // Each byte of the text once, however many entries overlap it.
+      if (place.offset + place.size > textEnd) {
+        budget.AddText(place.offset + place.size - std::max(textEnd, place.offset));
+        textEnd = place.offset + place.size;
+      }
     }
     previous = &place;
     const std::uint64_t order = std::uint64_t{place.word} << kPieceBits;
-    AddWord(word, text, order, store, counts);
+    AddWord(word, text, order, budget, store, counts);
     const auto [begin, end] =
         std::equal_range(synonyms.begin(), synonyms.end(), StarDictSynonym{{}, place.word},
                          [](const StarDictSynonym& a, const StarDictSynonym& b) { return a.entry < b.entry; });
-    for (auto synonym = begin; synonym != end; ++synonym)
-      AddWord(synonym->word, text, order | (std::uint64_t{1} << (kPieceBits - 1)), store, counts);
+    for (auto synonym = begin; synonym != end && !budget.exceeded(); ++synonym)
+      AddWord(synonym->word, text, order | (std::uint64_t{1} << (kPieceBits - 1)), budget, store, counts);
+    if (budget.exceeded())
+      return AtWord(budget.Refusal(), place.word, word);
   }
   return data.Finish();
 }
@@ -225,12 +258,16 @@ StarDictPaths FindStarDictFiles(std::string_view given) {
   bool plain = false;
   paths.data = EitherFile(base + ".dict.dz", base + ".dict", plain);
   paths.dataCompressed = !plain;
-  if (PathExists(base + ".syn"))
+  // A link to nothing too, so that its reading fails rather than the
+  // synonyms being left out in silence.
+  struct stat status {};
+  if (lstat((base + ".syn").c_str(), &status) == 0)
     paths.synonyms = base + ".syn";
   return paths;
 }
 
-std::optional<FileFailure> ConvertStarDict(const StarDictPaths& paths, LineStore& store, StarDictCounts& counts) {
+std::optional<FileFailure> ConvertStarDict(const StarDictPaths& paths, LineStore& store, StarDictCounts& counts,
+                                           std::uint64_t allowance) {
   std::string infoText;
   if (auto failure = ReadWholeFile(paths.info, infoText))
     return FileFailure{paths.info, *failure};
@@ -238,12 +275,14 @@ std::optional<FileFailure> ConvertStarDict(const StarDictPaths& paths, LineStore
   if (auto failure = ParseIfo(infoText, info))
     return FileFailure{paths.info, *failure};
   std::string indexBytes;
-  if (auto failure = ReadIndexBytes(paths.index, paths.indexCompressed, indexBytes))
+  if (auto failure = ReadIndexBytes(paths.index, paths.indexCompressed, info.indexFileSize, indexBytes))
     return FileFailure{paths.index, *failure};
+  if (auto failure = CheckIndexSize(paths, info, indexBytes.size()))
+    return failure;
   std::vector<StarDictWord> words;
   if (auto failure = ParseIdx(indexBytes, info.offsetBits, words))
     return FileFailure{paths.index, *failure};
-  if (auto failure = CheckCounts(paths, info, indexBytes.size(), words.size()))
+  if (auto failure = CheckWordCount(paths, info, words.size()))
     return failure;
   std::string synonymBytes;
   std::vector<StarDictSynonym> synonyms;
@@ -256,7 +295,8 @@ std::optional<FileFailure> ConvertStarDict(const StarDictPaths& paths, LineStore
   FileInput input(fd);
   DictData data(input, paths.dataCompressed);
   LineStore lines(store.label(), store.orderBase());
-  failure = AddEntries(words, synonyms, info.sameTypeSequence, data, lines, counts);
+  GrowthBudget budget(allowance);
+  failure = AddEntries(words, synonyms, info.sameTypeSequence, data, budget, lines, counts);
   close(fd);
   if (failure)
     return FileFailure{paths.data, *failure};

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "failure.hpp"
+#include "growth_budget.hpp"
 #include "line_store.hpp"
 
 namespace define::convert {
@@ -13,7 +14,7 @@ namespace define::convert {
 // The files of one StarDict dictionary, from the path a user gives: the
 // .ifo file or the path without an extension. The index is NAME.idx or
 // else NAME.idx.gz, the text NAME.dict.dz or else NAME.dict; the synonyms
-// NAME.syn when it is there.
+// NAME.syn when it is there (a symbolic link to nothing too).
 struct StarDictPaths {
   std::string info;
   std::string index;
@@ -47,7 +48,10 @@ struct FileFailure {
 // headword of the entry's text, its fields rendered as plain text and
 // joined by the separator. The lines of one headword come in the order of
 // the index. Every count of the .ifo is checked against the files, and
-// every entry's place against the text.
-std::optional<FileFailure> ConvertStarDict(const StarDictPaths& paths, LineStore& store, StarDictCounts& counts);
+// every entry's place against the text. Fails, naming the entry, once the
+// lines pass their growth bound (see GrowthBudget, whose allowance is
+// given).
+std::optional<FileFailure> ConvertStarDict(const StarDictPaths& paths, LineStore& store, StarDictCounts& counts,
+                                           std::uint64_t allowance = kGrowthAllowance);
 
 }  // namespace define::convert

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 namespace define::convert {
 
@@ -83,12 +84,20 @@ MaybeFailure ParseIfo(std::string_view text, StarDictInfo& info) {
     return Failure{"not a StarDict .ifo file (its first line is not \"" + std::string(kMagic) + "\")"};
   bool hasWordCount = false;
   bool hasIndexSize = false;
-  while (!text.empty()) {
+  // The line of each key: one given twice would leave the reader to guess
+  // which is meant (sametypesequence=g, then =W, makes every entry a
+  // resource).
+  std::unordered_map<std::string_view, std::size_t> keys;
+  for (std::size_t number = 2; !text.empty(); ++number) {
     const std::string_view line = NextLine(text);
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos)
       continue;
     const std::string_view key = line.substr(0, equals);
+    if (const auto [first, added] = keys.emplace(key, number); !added) {
+      return Failure{std::string(key) + " is given twice, on lines " + std::to_string(first->second) + " and " +
+                     std::to_string(number)};
+    }
     hasWordCount = hasWordCount || key == "wordcount";
     hasIndexSize = hasIndexSize || key == "idxfilesize";
     if (auto failure = ReadField(key, line.substr(equals + 1), info))

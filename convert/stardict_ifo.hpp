@@ -25,8 +25,8 @@ struct StarDictInfo {
 // Reads an .ifo file: its magic first line, then KEY=VALUE lines, of which
 // version (2.4.2 or 3.0.0), wordcount and idxfilesize must be there.
 // Fails on any other version, a count that is no decimal number, an
-// idxoffsetbits other than 32 or 64, and a sametypesequence of other than
-// ASCII letters.
+// idxoffsetbits other than 32 or 64, a sametypesequence of other than
+// ASCII letters, and a key given twice.
 MaybeFailure ParseIfo(std::string_view text, StarDictInfo& info);
 
 }  // namespace define::convert

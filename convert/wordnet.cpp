@@ -152,7 +152,7 @@ std::uint64_t Order(unsigned part, std::uint64_t rank, std::uint64_t serial) {
 }
 
 MaybeFailure AddSynset(std::string_view line, const SenseRanks& ranks, unsigned part, std::string_view label,
-                       LineStore& store) {
+                       LineStore& store, GrowthBudget& budget) {
   const std::size_t bar = line.find(" | ");
   if (bar == std::string_view::npos)
     return Failure{"no gloss in: " + std::string(line.substr(0, 60))};
@@ -174,6 +174,8 @@ MaybeFailure AddSynset(std::string_view line, const SenseRanks& ranks, unsigned 
     text.push_back(' ');
     text.append(gloss);
     text.append(Synonyms(words, word));
+    if (!budget.Take(word.size() + store.label().size() + 4 + text.size(), word, 0))
+      return budget.Refusal();
     store.Add(word, text, Order(part, RankOf(ranks, word, fields[0]), store.size()));
   }
   return std::nullopt;
@@ -215,6 +217,13 @@ MaybeFailure ParseSenseRanks(std::string_view index, SenseRanks& ranks) {
 
 MaybeFailure AddWordNetLines(std::string_view data, const SenseRanks& ranks, unsigned part, std::string_view label,
                              LineStore& store) {
+  GrowthBudget budget;
+  return AddWordNetLines(data, ranks, part, label, store, budget);
+}
+
+MaybeFailure AddWordNetLines(std::string_view data, const SenseRanks& ranks, unsigned part, std::string_view label,
+                             LineStore& store, GrowthBudget& budget) {
+  budget.AddText(data.size());
   std::string repaired;
   AppendRepairedUtf8(data, repaired);
   std::size_t lineNumber = 0;
@@ -222,7 +231,7 @@ MaybeFailure AddWordNetLines(std::string_view data, const SenseRanks& ranks, uns
     ++lineNumber;
     if (line.empty() || line.starts_with("  "))
       continue;
-    if (auto failure = AddSynset(line, ranks, part, label, store)) {
+    if (auto failure = AddSynset(line, ranks, part, label, store, budget)) {
       return Failure{"line " + std::to_string(lineNumber) + ": " + failure->what};
     }
   }

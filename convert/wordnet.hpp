@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "failure.hpp"
+#include "growth_budget.hpp"
 #include "line_store.hpp"
 
 namespace define::convert {
@@ -38,7 +39,11 @@ MaybeFailure ParseSenseRanks(std::string_view index, SenseRanks& ranks);
 // gloss; synonyms: the synset's other words", the data made valid UTF-8
 // first. `part` (0 for nouns ... 3 for adverbs) and the sense's rank in
 // `ranks` order the lines of one headword. Fails on a line without a gloss
-// or with fewer words than it counts.
+// or with fewer words than it counts, and once the lines pass the growth
+// bound of `budget`, which the data files of one folder share.
+MaybeFailure AddWordNetLines(std::string_view data, const SenseRanks& ranks, unsigned part, std::string_view label,
+                             LineStore& store, GrowthBudget& budget);
+// The same, with a budget of this data file alone.
 MaybeFailure AddWordNetLines(std::string_view data, const SenseRanks& ranks, unsigned part, std::string_view label,
                              LineStore& store);
 

@@ -364,6 +364,10 @@ TEST(LineStoreTest, MakesHeadwordsAndTextsOfAnyBytesFitALine) {
       {"del\x7F", "bell\x07 esc\x1B nul", std::string("del_ bell  esc  nul")},
       {"caf\xE9", "x", "caf\xEF\xBF\xBD x"},  // Latin-1
       {std::string("nul\0", 4), "", "nul_"},
+      // C1 controls (U+0080-U+009F) as C0 ones; the characters beside them
+      // (U+007E, U+00A0) stay.
+      {"nel\xC2\x85line", "csi\xC2\x9B x\xC2\x80y ~\xC2\xA0", "nel_line csi  x y ~\xC2\xA0"},
+      {"caf\xE9\xC2\x9F", "\xC2\x9F", "caf\xEF\xBF\xBD_  "},  // repaired and cleaned alike
   };
   for (const auto& c : cases) {
     LineStore store;
@@ -542,6 +546,21 @@ TEST(DictdTest, GivesEveryKeyALineUnderItsOwnSpelling) {
                        "ofisa afisa, ofisa poster",
                        "〃 [tag] (x) 〃, おなじ /o̞nˈädʑi/ ditto",
                    }));
+}
+
+// The information under both of its spellings, or twice under one, is
+// one line: the second row is compared with the text the first made.
+TEST(DictdTest, WritesTheInformationOnceHoweverManyRowsListIt) {
+  DictdCounts counts;
+  const std::vector<std::string> lines = Convert(
+      {
+          {{"00-database-info", "00databaseinfo", "00-database-info"},
+           "00-database-info\nWhat this database is about.\n"},
+          {{"word"}, "word\n  text\n"},
+      },
+      counts);
+  EXPECT_EQ(lines, (std::vector<std::string>{"00-database-info What this database is about.", "word text"}));
+  EXPECT_EQ(counts.repeatsSkipped, 2U);
 }
 
 TEST(DictdTest, GivesGcideRunOnFormsTheirPartAndBothSpellings) {

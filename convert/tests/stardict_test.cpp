@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +74,10 @@ TEST(StarDictIfoTest, FailsOnWhatItCannotRead) {
       {Ifo("version=3.0.0\nidxoffsetbits=48\n" + good), "idxoffsetbits is 48"},
       {Ifo("version=2.4.2\nsametypesequence=m1\n" + good), "sametypesequence"},
       {Ifo("version=2.4.2\nsynwordcount=-1\n" + good), "synwordcount is not a number"},
+      {Ifo("version=2.4.2\nsametypesequence=g\n" + good + "sametypesequence=W\n"),
+       "sametypesequence is given twice, on lines 3 and 6"},
+      {Ifo("version=2.4.2\n" + good + "\nnote\nwordcount=1\n"), "wordcount is given twice, on lines 3 and 7"},
+      {Ifo("version=2.4.2\nauthor=a\r\nauthor=b\n" + good), "author is given twice, on lines 3 and 4"},
   };
   for (const auto& c : cases) {
     StarDictInfo info;
@@ -254,6 +260,21 @@ TEST(StarDictMarkupTest, RendersEachMarkupAsOneLine) {
       {Markup::kXdxf, "<def>a<br />b</def>", "a | b"},
       {Markup::kHtml, "<br><p>\n</p>a<br><br>", "a"},
       {Markup::kHtml, "<table><tr><td>a</td><td>b</td></tr><tr><th>c</th></tr></table>", "a b | c"},
+      // A control character, C0 or C1, as a byte or a reference, is white
+      // space; 0x80-0x9F as references are Windows-1252's where it has
+      // them.
+      {Markup::kHtml,
+       "a&#x81;b &#1; c\xC2\x85"
+       "d\xC2\x9F &#x9d;&#x80;&#150;",
+       "a b c d \xE2\x82\xAC\xE2\x80\x93"},
+      {Markup::kXdxf,
+       "a\xC2\x80\xC2\x80"
+       "b&#141;c",
+       "a b c"},
+      {Markup::kPlain, "a\xC2\x90\nb", "a | b"},
+      // A '>' serves every '<' before it that has none of its own.
+      {Markup::kHtml, "a <b <c <d>e <f", "a e <f"},
+      {Markup::kHtml, "<SCRIPT>x</a</b</Script>y<style></a</b", "y"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(RenderMarkup(c.text, c.markup), c.line) << c.text;
@@ -366,8 +387,10 @@ struct Variant {
   bool gzipIndex = false;
   bool gzipData = false;
   std::vector<std::pair<std::string, std::uint32_t>> synonyms;
-  std::string extraIfo;       // lines that override the counts
-  bool dataReversed = false;  // the last entry's text first
+  std::string extraIfo;                  // lines after the others
+  std::optional<std::size_t> wordCount;  // other than the index's
+  std::string indexTail;                 // bytes after the index that idxfilesize leaves out
+  bool dataReversed = false;             // the last entry's text first
 };
 
 // Writes NAME.ifo, .idx (or .idx.gz), .dict (or .dict.dz) and, with
@@ -398,7 +421,9 @@ void WriteStarDict(const TempDir& dir, const std::string& name, const std::vecto
     PutBig(syn, number, 4);
   }
   std::string ifo = Ifo("version=" + variant.version + "\nbookname=Test\n");
-  ifo += "wordcount=" + std::to_string(words) + "\nidxfilesize=" + std::to_string(idx.size()) + "\n";
+  ifo += "wordcount=" + std::to_string(variant.wordCount.value_or(words)) +
+         "\nidxfilesize=" + std::to_string(idx.size()) + "\n";
+  idx += variant.indexTail;
   if (!variant.synonyms.empty())
     ifo += "synwordcount=" + std::to_string(variant.synonyms.size()) + "\n";
   if (variant.offsetBits == 64)
@@ -427,10 +452,11 @@ struct Converted {
   std::optional<FileFailure> failure;
 };
 
-Converted Convert(const TempDir& dir, const std::string& name) {
+Converted Convert(const TempDir& dir, const std::string& name, std::uint64_t allowance = kGrowthAllowance) {
   Converted converted;
   LineStore store;
-  converted.failure = ConvertStarDict(FindStarDictFiles((dir.path() / name).string()), store, converted.counts);
+  converted.failure =
+      ConvertStarDict(FindStarDictFiles((dir.path() / name).string()), store, converted.counts, allowance);
   store.DropRepeats();
   for (const std::string_view line : store.Lines())
     converted.lines.emplace_back(line);
@@ -527,6 +553,26 @@ TEST(StarDictConvertTest, GivesSynonymsTheEntryTheyFind) {
   EXPECT_EQ(converted.counts.bytesReplaced, 1U);
 }
 
+// Fifteen lines of an entry's text fit in sixteen times it, seventeen
+// do not; the refusal names the entry and the form that passed.
+TEST(StarDictConvertTest, RefusesADictionaryWhoseLinesPassSixteenTimesItsText) {
+  for (const auto& [count, refused] : {std::pair{14, false}, std::pair{16, true}}) {
+    TempDir dir;
+    Variant variant;
+    for (int i = 0; i < count; ++i)
+      variant.synonyms.emplace_back("s" + std::to_string(i), 0);
+    WriteStarDict(dir, "many", {{{"w"}, std::string(1000, 'x')}}, variant);
+    const Converted converted = Convert(dir, "many", 0);
+    ASSERT_EQ(converted.failure.has_value(), refused) << count;
+    if (refused) {
+      EXPECT_EQ(converted.failure->file, (dir.path() / "many.dict").string());
+      EXPECT_EQ(converted.failure->failure.what,
+                "the lines made for \"s14\" would take more than 16 times the 1000 bytes of text read, and 0 bytes "
+                "more (word 0, \"w\")");
+    }
+  }
+}
+
 TEST(StarDictConvertTest, NamesTheFileThatDisagreesWithTheOthers) {
   const std::vector<TestEntry> entries = {{{"a"}, "text"}, {{"b"}, "more"}};
   struct Case {
@@ -537,8 +583,21 @@ TEST(StarDictConvertTest, NamesTheFileThatDisagreesWithTheOthers) {
   };
   std::vector<Case> cases;
   Variant variant;
-  variant.extraIfo = "wordcount=3\n";  // the later line wins
+  variant.wordCount = 3;
   cases.push_back({"count", variant, ".idx", "holds 2 words, where wordcount in count.ifo is 3"});
+  variant = {};
+  variant.extraIfo = "bookname=Again\n";
+  cases.push_back({"twice", variant, ".ifo", "bookname is given twice, on lines 3 and 7"});
+  variant = {};
+  variant.extraIfo = "synwordcount=2\n";
+  cases.push_back({"nosyn", variant, ".ifo", "has synwordcount=2, but there is no nosyn.syn"});
+  // Read no further than the .ifo says it needs, plus a byte to tell.
+  variant = {};
+  variant.gzipIndex = true;
+  variant.indexTail = std::string(std::size_t{1} << 20, '\0');
+  cases.push_back({"longer", variant, ".idx.gz", "holds more than 20 bytes, where idxfilesize in longer.ifo is 20"});
+  variant.gzipIndex = false;
+  cases.push_back({"plainer", variant, ".idx", "holds more than 20 bytes, where idxfilesize in plainer.ifo is 20"});
   variant = {};
   variant.extraIfo = "sametypesequence=mm\n";
   variant.types.clear();
@@ -554,6 +613,16 @@ TEST(StarDictConvertTest, NamesTheFileThatDisagreesWithTheOthers) {
     EXPECT_EQ(converted.failure->file, (dir.path() / c.name).string() + c.file) << c.name;
     EXPECT_EQ(converted.failure->failure.what, c.told) << c.name;
   }
+  // A .syn that is a link to nothing is no .syn left out in silence.
+  TempDir dir;
+  variant = {};
+  variant.extraIfo = "synwordcount=1\n";
+  WriteStarDict(dir, "dangling", entries, variant);
+  std::filesystem::create_symlink("gone.syn", dir.path() / "dangling.syn");
+  const Converted converted = Convert(dir, "dangling");
+  ASSERT_TRUE(converted.failure);
+  EXPECT_EQ(converted.failure->file, (dir.path() / "dangling.syn").string());
+  EXPECT_EQ(converted.failure->failure.what, "cannot open: No such file or directory");
 }
 
 TEST(StarDictConvertTest, ChecksEveryCountAndPlaceAgainstTheFiles) {
