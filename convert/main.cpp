@@ -17,35 +17,31 @@
 #include <string_view>
 #include <vector>
 
-#include "byte_input.hpp"
-#include "dict_data.hpp"
-#include "dict_index.hpp"
-#include "dictd_convert.hpp"
-#include "growth_budget.hpp"
+#include "formats.hpp"
 #include "installed_sources.hpp"
 #include "line_store.hpp"
 #include "outputs.hpp"
-#include "processors.hpp"
 #include "quoted.hpp"
 #include "read_file.hpp"
 #include "signals.hpp"
 #include "source_files.hpp"
 #include "sources.hpp"
-#include "stardict_convert.hpp"
-#include "wordnet.hpp"
 
 namespace define::convert {
 namespace {
 
-constexpr std::string_view kUsage =
+constexpr std::string_view kUsageHead =
     "Usage: define-convert [--output FILE] [--label SOURCE=NAME]... SOURCE...\n"
     "Turns dictionaries into the lines of one dictionary.txt for define, sorted.\n"
     "\n"
-    "SOURCE is a dictd database (NAME.index with NAME.dict.dz or NAME.dict\n"
-    "beside it; give the index or NAME), a StarDict dictionary (NAME.ifo with\n"
-    "NAME.idx or NAME.idx.gz and NAME.dict.dz or NAME.dict beside it; give the\n"
-    ".ifo or NAME) or a folder of WordNet 3.0's data files (Debian's\n"
-    "wordnet-base: /usr/share/wordnet). A NAME without a folder that is not\n"
+    "SOURCE is a dictionary of one of these formats, told by its name and the\n"
+    "files beside it, or set by --format for the sources after it:\n";
+
+constexpr std::string_view kUsage =
+    "\n"
+    "Give a dictd database as its index or NAME, a StarDict dictionary as its\n"
+    ".ifo or NAME, WordNet 3.0 as its folder (Debian's wordnet-base:\n"
+    "/usr/share/wordnet). A NAME without a folder that is not\n"
     "here is looked for as /usr/share/dictd/NAME.index, then\n"
     "/usr/share/dictd/freedict-NAME.index, then /usr/share/stardict/dic/NAME.ifo.\n"
     "With several, every line names its source after the headword, as\n"
@@ -62,20 +58,24 @@ constexpr std::string_view kUsage =
     "                     label the lines of SOURCE, as given, with NAME (by\n"
     "                     default the database's name without freedict-, or\n"
     "                     wordnet); with a single source, label it at all\n"
+    "      --format NAME  read the sources after it as of the format NAME\n"
     "  -h, --help         show this help\n"
     "  -V, --version      show the version\n"
     "\n"
     "Example: define-convert -o dictionary.txt /usr/share/dictd/freedict-deu-eng.index\n";
 
-constexpr std::string_view kWhatSourceIs =
-    "SOURCE is a dictd index (NAME.index, with NAME.dict.dz or NAME.dict beside it), a StarDict dictionary "
-    "(NAME.ifo, with NAME.idx and NAME.dict or NAME.dict.dz beside it) or a folder of WordNet's data and index "
-    "files (data.noun ... data.adv, index.noun ... index.adv)";
+// A source as the command line gives it, with the format that --format
+// set before it, if any.
+struct SourceArgument {
+  std::string name;
+  const SourceFormat* format = nullptr;
+};
 
 struct Options {
-  std::vector<std::string> sources;
-  std::vector<std::string> labels;    // SOURCE=NAME, as given
-  std::optional<std::string> output;  // nothing for standard output
+  std::vector<SourceArgument> sources;
+  std::vector<std::string> labels;       // SOURCE=NAME, as given
+  std::optional<std::string> output;     // nothing for standard output
+  const SourceFormat* format = nullptr;  // the last --format's, for the sources after it
   bool help = false;
   bool version = false;
 };
@@ -113,7 +113,8 @@ std::string OptionText(int argc, char** argv) {
 std::optional<std::string> CheckedOptions(Options& options) {
   if (!options.help && !options.version && options.sources.empty())
     return "no source given";
-  if (std::any_of(options.sources.begin(), options.sources.end(), [](const std::string& s) { return s.empty(); }))
+  if (std::any_of(options.sources.begin(), options.sources.end(),
+                  [](const SourceArgument& s) { return s.name.empty(); }))
     return "a source name is empty";
   if (options.output && options.output->empty())
     return "the output file name is empty";
@@ -122,10 +123,60 @@ std::optional<std::string> CheckedOptions(Options& options) {
   return std::nullopt;
 }
 
+// The usage, with the formats the table has.
+std::string Usage() {
+  std::string text(kUsageHead);
+  for (const SourceFormat* format : Formats()) {
+    text.append("  ").append(format->name);
+    text.append(format->name.size() < 10 ? 10 - format->name.size() : 1, ' ');
+    text.append(format->help).append("\n");
+  }
+  return text.append(kUsage);
+}
+
+constexpr int kFormatOption = 256;  // --format, which has no letter
+
+// Takes one option (or, as 1, a source) that getopt_long gave; what is
+// wrong with it, if anything.
+std::optional<std::string> TakeOption(int option, int argc, char** argv, Options& options) {
+  switch (option) {
+    case 1:
+      options.sources.push_back({optarg, options.format});
+      return std::nullopt;
+    case kFormatOption:
+      options.format = FormatNamed(optarg);
+      if (options.format == nullptr)
+        return "unknown format " + std::string(optarg) + "; the formats are " + FormatNames();
+      return std::nullopt;
+    case 'h':
+      options.help = true;
+      return std::nullopt;
+    case 'V':
+      options.version = true;
+      return std::nullopt;
+    case 'o':
+      options.output = std::string(optarg);
+      return std::nullopt;
+    case 'l':
+      options.labels.emplace_back(optarg);
+      return std::nullopt;
+    case ':':
+      return "option " + OptionText(argc, argv) +
+             (optopt == 'l'             ? " needs SOURCE=NAME"
+              : optopt == kFormatOption ? " needs a format's name"
+                                        : " needs a file name");
+    default:
+      return "unknown option " + OptionText(argc, argv);
+  }
+}
+
 // Options may come before or after the source, abbreviated where that is
-// unambiguous (--out), with their value joined (-oFILE, --output=FILE).
+// unambiguous (--out), with their value joined (-oFILE, --output=FILE);
+// they are read in order ("-" first), so that --format applies to the
+// sources after it.
 std::optional<std::string> ParseArguments(int argc, char** argv, Options& options) {
-  static constexpr std::array<option, 5> kOptions = {{{"help", no_argument, nullptr, 'h'},
+  static constexpr std::array<option, 6> kOptions = {{{"format", required_argument, nullptr, kFormatOption},
+                                                      {"help", no_argument, nullptr, 'h'},
                                                       {"label", required_argument, nullptr, 'l'},
                                                       {"output", required_argument, nullptr, 'o'},
                                                       {"version", no_argument, nullptr, 'V'},
@@ -133,39 +184,15 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
   opterr = 0;
   for (;;) {
     optopt = 0;
-    const int option = getopt_long(argc, argv, ":hl:o:V", kOptions.data(), nullptr);
+    const int option = getopt_long(argc, argv, "-:hl:o:V", kOptions.data(), nullptr);
     if (option == -1)
       break;
-    switch (option) {
-      case 'h':
-        options.help = true;
-        break;
-      case 'V':
-        options.version = true;
-        break;
-      case 'o':
-        options.output = std::string(optarg);
-        break;
-      case 'l':
-        options.labels.emplace_back(optarg);
-        break;
-      case ':':
-        return "option " + OptionText(argc, argv) + (optopt == 'l' ? " needs SOURCE=NAME" : " needs a file name");
-      default:
-        return "unknown option " + OptionText(argc, argv);
-    }
+    if (auto problem = TakeOption(option, argc, argv, options))
+      return problem;
   }
-  options.sources.assign(argv + optind, argv + argc);
+  for (int i = optind; i < argc; ++i)
+    options.sources.push_back({argv[i], options.format});
   return CheckedOptions(options);
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat status {};
-  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-bool HasDictdSuffix(std::string_view path) {
-  return path.ends_with(".index") || path.ends_with(".dict") || path.ends_with(".dict.dz");
 }
 
 // Writes the sorted lines (and, where there is one, the extra file beside
@@ -176,221 +203,53 @@ int Write(Outputs& outputs, const LineStore& store, std::string_view extra) {
   return 0;
 }
 
-// A StarDict dictionary's text given for the dictionary: NAME.dict.dz or
-// NAME.dict beside NAME.ifo and no NAME.index.
-std::optional<std::string> StarDictInfoOf(const std::string& source) {
-  for (const std::string_view suffix : {".dict.dz", ".dict"}) {
-    if (source.ends_with(suffix)) {
-      const std::string base = source.substr(0, source.size() - suffix.size());
-      if (PathExists(base + ".ifo") && !PathExists(base + ".index"))
-        return base + ".ifo";
-      return std::nullopt;
-    }
-  }
-  return std::nullopt;
-}
-
-// What the source is; a failure when it is plainly neither kind, rather
-// than one about a file it does not have.
-std::optional<SourceKind> KindOf(const std::string& source) {
-  if (IsFolder(source) && !HasDictdSuffix(source)) {
-    for (const WordNetPart& part : kWordNetParts) {
-      if (PathExists(source + "/" + std::string(part.file)) || PathExists(source + "/" + std::string(part.index)))
-        return SourceKind::kWordNet;
-    }
-    Fail(source, Failure{"is a folder without WordNet's data files; " + std::string(kWhatSourceIs)});
-    return std::nullopt;
-  }
-  if (source.ends_with(".ifo") || StarDictInfoOf(source))
-    return SourceKind::kStarDict;
-  if (!HasDictdSuffix(source) && PathExists(source + ".ifo")) {
-    if (!PathExists(source + ".index"))
-      return SourceKind::kStarDict;
-    Fail(source, Failure{"is both a dictd database (" + source + ".index) and a StarDict dictionary (" + source +
-                         ".ifo); give the one to read"});
-    return std::nullopt;
-  }
-  if (PathExists(source) && !IsFolder(source) && !HasDictdSuffix(source) && !PathExists(source + ".index")) {
-    Fail(source, Failure{"is not a dictd index; " + std::string(kWhatSourceIs)});
-    return std::nullopt;
-  }
-  return SourceKind::kDictd;
-}
-
-// Makes the lines of WordNet's files in `folder` into `store`, sorted, and
-// its licence.
-int MakeWordNetLines(const std::string& folder, LineStore& store, std::string& licence) {
-  GrowthBudget budget;
-  for (unsigned number = 0; number < std::size(kWordNetParts); ++number) {
-    const WordNetPart& part = kWordNetParts[number];
-    const std::string indexPath = folder + "/" + std::string(part.index);
-    std::string index;
-    if (auto failure = ReadWholeFile(indexPath, index))
-      return Fail(indexPath, *failure);
-    SenseRanks ranks;
-    if (auto failure = ParseSenseRanks(index, ranks))
-      return Fail(indexPath, *failure);
-    const std::string path = folder + "/" + std::string(part.file);
-    std::string data;
-    if (auto failure = ReadWholeFile(path, data))
-      return Fail(path, *failure);
-    if (licence.empty())
-      licence = WordNetLicence(data);
-    if (auto failure = AddWordNetLines(data, ranks, number, part.label, store, budget))
-      return Fail(path, *failure);
-  }
-  store.Sort();
-  return 0;
-}
-
 // What a source gave, for the user's report.
 struct Report {
-  std::string text;  // the counts, in brackets
-  std::size_t rows = 0;
+  SourceResult result;
   std::size_t lines = 0;
-  std::string licence;  // where the data's licence is, told once the lines are written
 };
-
-// Appended piece by piece: g++ 12 at -O3 warns falsely of overlapping
-// copies in a chain of string additions.
-std::string DictdDetails(const DictdCounts& counts, std::size_t repeats) {
-  std::string text = "(";
-  text.append(std::to_string(counts.linesSplit)).append(" lines split for length, ");
-  text.append(std::to_string(repeats)).append(" repeated lines merged, ");
-  text.append(std::to_string(counts.escapesMapped)).append(" escapes mapped, ");
-  text.append(std::to_string(counts.bytesReplaced)).append(" bytes replaced by U+FFFD, ");
-  text.append(std::to_string(counts.serverEntriesSkipped)).append(" server entries left out, ");
-  text.append(std::to_string(counts.rowsWithoutHeadword)).append(" rows without a headword)");
-  return text;
-}
-
-// Debian's data packages are named after the database, with "dict-" in
-// front; their licences are in their copyright files.
-std::string LicenceNote(const DictdPaths& paths) {
-  const std::string base = paths.index.substr(0, paths.index.size() - 6);
-  const std::size_t slash = base.rfind('/');
-  const std::string copyright =
-      "/usr/share/doc/dict-" + base.substr(slash == std::string::npos ? 0 : slash + 1) + "/copyright";
-  if (access(copyright.c_str(), R_OK) == 0)
-    return "define-convert: the data's licence is in " + Quoted(copyright) + " (and in define 00-database-info)\n";
-  return "define-convert: the data's licence is in the copyright file of the package that installed " +
-         Quoted(paths.index) + " (dpkg -S tells which)\n";
-}
-
-// The threads that convert a window of entries: as many as the processors
-// this process may use, up to a number past which the reading is all that
-// counts.
-unsigned Threads() {
-  constexpr unsigned kMostThreads = 8;
-  return std::clamp(UsableProcessors(), 1U, kMostThreads);
-}
-
-// Makes the lines of a dictd database into `store`, sorted, its repeats
-// dropped.
-int MakeDictdSource(const std::string& source, LineStore& store, std::string& reading, Report& report) {
-  const DictdPaths paths = FindDictdFiles(source);
-  reading = paths.index;
-  std::string indexText;
-  if (auto failure = ReadWholeFile(paths.index, indexText))
-    return Fail(paths.index, *failure);
-  reading = paths.data;
-  MaybeFailure failure;
-  const ReadOnlyFile file(OpenForReading(paths.data, failure));
-  if (file.fd() < 0)
-    return Fail(paths.data, *failure);
-  FileInput input(file.fd());
-  // The data is inflated from here on, while the index is parsed.
-  DictData data(input, paths.compressed);
-  reading = paths.index;
-  std::vector<IndexRow> rows;
-  failure = ParseIndex(indexText, rows);
-  if (failure)
-    return Fail(paths.index, *failure);
-  reading = paths.data;
-  DictdCounts counts;
-  failure = MakeDictdLines(rows, data, HasGcideKeys(rows), Threads(), store, counts);
-  if (failure)
-    return Fail(paths.data, *failure);
-  const std::size_t repeats = store.DropRepeats() + counts.repeatsSkipped;
-  report = {DictdDetails(counts, repeats), counts.rows, store.size(), LicenceNote(paths)};
-  return 0;
-}
-
-std::string StarDictDetails(const StarDictCounts& counts, std::size_t repeats) {
-  std::string text = "(";
-  text.append(std::to_string(counts.words)).append(" words, ");
-  text.append(std::to_string(counts.synonyms)).append(" synonyms, ");
-  text.append(std::to_string(counts.linesSplit)).append(" lines split for length, ");
-  text.append(std::to_string(repeats)).append(" repeated lines merged, ");
-  text.append(std::to_string(counts.bytesReplaced)).append(" bytes replaced by U+FFFD, ");
-  text.append(std::to_string(counts.resourcesLeftOut)).append(" fields that are no text left out)");
-  return text;
-}
-
-// Makes the lines of a StarDict dictionary into `store`, sorted, its
-// repeats dropped.
-int MakeStarDictSource(const std::string& source, LineStore& store, std::string& reading, Report& report) {
-  const StarDictPaths paths = FindStarDictFiles(source);
-  reading = paths.data;
-  StarDictCounts counts;
-  if (auto failure = ConvertStarDict(paths, store, counts))
-    return Fail(failure->file, failure->failure);
-  const std::size_t repeats = store.DropRepeats();
-  report.text = StarDictDetails(counts, repeats);
-  report.lines = store.size();
-  return 0;
-}
-
-// Makes the lines of one source, as its kind is read.
-int MakeKindOfLines(const Source& source, LineStore& store, std::string& licence, std::string& reading,
-                    Report& report) {
-  reading = source.path;
-  if (source.kind == SourceKind::kDictd)
-    return MakeDictdSource(source.path, store, reading, report);
-  if (source.kind == SourceKind::kStarDict)
-    return MakeStarDictSource(source.path, store, reading, report);
-  if (const int status = MakeWordNetLines(source.path, store, licence); status != 0)
-    return status;
-  std::string text = "(";
-  text.append(std::to_string(store.DropRepeats())).append(" repeated lines merged)");
-  report = {std::move(text), 0, store.size(), {}};
-  return 0;
-}
 
 // Makes one source's lines, labelled and ordered after the sources before
 // it, into `store`; a source that gives none is a failure, not an empty
 // dictionary.
-int MakeSourceLines(const Source& source, LineStore& store, std::string& licence, std::string& reading,
-                    Report& report) {
-  if (const int status = MakeKindOfLines(source, store, licence, reading, report); status != 0)
-    return status;
+int MakeSourceLines(const Source& source, LineStore& store, std::string& reading, Report& report) {
+  reading = source.path;
+  MaybeNamedFailure failure;
+  // Running out of memory is told of the file that was being read.
+  try {
+    failure = source.format->make(source.path, store, report.result);
+  } catch (const std::bad_alloc&) {
+    failure = NamedFailure{report.result.reading.empty() ? source.path : report.result.reading, {"out of memory"}};
+  } catch (const std::length_error&) {
+    failure = NamedFailure{report.result.reading.empty() ? source.path : report.result.reading, {"out of memory"}};
+  }
+  if (failure)
+    return Fail(*failure);
+  report.lines = store.size();
   if (store.size() > 0)
     return 0;
-  const std::string file = source.kind == SourceKind::kDictd      ? FindDictdFiles(source.path).index
-                           : source.kind == SourceKind::kStarDict ? FindStarDictFiles(source.path).info
-                                                                  : source.path;
-  return Fail(file, Failure{"gives no line: it holds no entry with a headword"});
+  return Fail(source.format->mainFile(source.path), Failure{"gives no line: it holds no entry with a headword"});
 }
 
 void TellReport(const Report& report, std::string_view what) {
   std::string text = "define-convert: ";
-  if (report.rows > 0)
-    text += std::to_string(report.rows) + " index rows, ";
-  Tell(text + std::to_string(report.lines) + " lines " + Quoted(what) + " " + report.text + "\n");
+  if (report.result.rows > 0)
+    text += std::to_string(report.result.rows) + " index rows, ";
+  Tell(text + std::to_string(report.lines) + " lines " + Quoted(what) + " " + report.result.counts + "\n");
 }
 
 // Each source's lines, made one after the other and merged in their
-// order, then written.
+// order, then written, with the first file to go beside them that a
+// source gave.
 int ConvertSources(const std::vector<Source>& sources, Outputs& outputs, std::string& reading) {
   // The bits of an order above the ones a source uses tell the sources
   // apart.
   constexpr unsigned kSourceShift = 56;
   LineStore all;
-  std::string licence;
   std::vector<Report> reports(sources.size());
   for (std::size_t i = 0; i < sources.size(); ++i) {
     LineStore store(sources[i].label, static_cast<std::uint64_t>(i) << kSourceShift);
-    if (const int status = MakeSourceLines(sources[i], store, licence, reading, reports[i]); status != 0)
+    if (const int status = MakeSourceLines(sources[i], store, reading, reports[i]); status != 0)
       return status;
     if (i == 0) {
       all = std::move(store);
@@ -398,7 +257,9 @@ int ConvertSources(const std::vector<Source>& sources, Outputs& outputs, std::st
       all.Merge(store);
     }
   }
-  if (const int status = Write(outputs, all, licence); status != 0)
+  const auto extra =
+      std::find_if(reports.begin(), reports.end(), [](const Report& r) { return !r.result.extra.empty(); });
+  if (const int status = Write(outputs, all, extra == reports.end() ? "" : extra->result.extra); status != 0)
     return status;
   if (sources.size() == 1) {
     TellReport(reports[0], "written to " + outputs.Where());
@@ -408,7 +269,7 @@ int ConvertSources(const std::vector<Source>& sources, Outputs& outputs, std::st
     Tell("define-convert: " + std::to_string(all.size()) + " lines written to " + Quoted(outputs.Where()) + "\n");
   }
   for (const Report& report : reports)
-    Tell(report.licence);
+    Tell(report.result.licence);
   return 0;
 }
 
@@ -444,7 +305,8 @@ std::optional<std::string> FindInstalled(const std::string& name, std::string_vi
 
 // The source that a name given on the command line names; a failure told
 // when it names none.
-std::optional<Source> SourceNamed(const std::string& given, std::string_view installRoot) {
+std::optional<Source> SourceNamed(const SourceArgument& argument, std::string_view installRoot) {
+  const std::string& given = argument.name;
   std::string path = given;
   if (given.find('/') == std::string::npos && !IsHere(given)) {
     std::optional<std::string> found = FindInstalled(given, installRoot);
@@ -452,22 +314,37 @@ std::optional<Source> SourceNamed(const std::string& given, std::string_view ins
       return std::nullopt;
     path = std::move(*found);
   }
-  const std::optional<SourceKind> kind = KindOf(path);
-  if (!kind)
-    return std::nullopt;
-  if (auto info = StarDictInfoOf(path))
-    path = std::move(*info);
-  return Source{std::move(path), *kind, {}, given};
+  const SourceFormat* format = argument.format;
+  if (format == nullptr) {
+    std::string problem;
+    format = FormatOf(path, problem);
+    if (format == nullptr) {
+      Fail(path, Failure{problem});
+      return std::nullopt;
+    }
+  }
+  return Source{std::move(path), format, {}, given};
 }
 
-// An output that would replace a file of a source (or a file in
-// WordNet's folder) is refused before anything is written.
-int CheckOutputs(const std::vector<Source>& sources, const std::optional<std::string>& output, bool wordnet) {
+// The name of the file that goes beside the output (WordNet's licence):
+// the first that a source's format has, or empty.
+std::string_view ExtraName(const std::vector<Source>& sources) {
+  for (const Source& source : sources) {
+    if (!source.format->extraName.empty())
+      return source.format->extraName;
+  }
+  return {};
+}
+
+// An output that would replace a file of a source (or a file in a
+// source's folder) is refused before anything is written.
+int CheckOutputs(const std::vector<Source>& sources, const std::optional<std::string>& output,
+                 std::string_view extraName) {
   if (!output)
     return 0;
   const std::size_t slash = output->rfind('/');
-  const std::string licence = output->substr(0, slash == std::string::npos ? 0 : slash + 1) + "LICENSE.WordNet";
-  for (const std::string& file : wordnet ? std::vector{*output, licence} : std::vector{*output}) {
+  const std::string extra = output->substr(0, slash == std::string::npos ? 0 : slash + 1) + std::string(extraName);
+  for (const std::string& file : extraName.empty() ? std::vector{*output} : std::vector{*output, extra}) {
     if (auto input = ReplacedInput(file, sources)) {
       const std::string what = *input == file ? std::string("is") : Quoted(*input) + " is";
       Tell("define-convert: " + Quoted(file) + ": " + what + " an input; give another output file\n");
@@ -479,19 +356,18 @@ int CheckOutputs(const std::vector<Source>& sources, const std::optional<std::st
 
 int Convert(const Options& options, std::string_view installRoot) {
   std::vector<Source> sources;
-  for (const std::string& given : options.sources) {
-    std::optional<Source> source = SourceNamed(given, installRoot);
+  for (const SourceArgument& argument : options.sources) {
+    std::optional<Source> source = SourceNamed(argument, installRoot);
     if (!source)
       return 1;
     sources.push_back(std::move(*source));
   }
   if (auto problem = AssignLabels(options.labels, sources))
     return UsageError(*problem);
-  const bool wordnet =
-      std::any_of(sources.begin(), sources.end(), [](const Source& s) { return s.kind == SourceKind::kWordNet; });
-  if (const int status = CheckOutputs(sources, options.output, wordnet); status != 0)
+  const std::string_view extraName = ExtraName(sources);
+  if (const int status = CheckOutputs(sources, options.output, extraName); status != 0)
     return status;
-  Outputs outputs(options.output, wordnet ? "LICENSE.WordNet" : "");
+  Outputs outputs(options.output, extraName);
   if (auto failure = outputs.Open())
     return Fail(*failure);
   // A misspelt source is told before the others are converted.
@@ -520,7 +396,8 @@ int Run(int argc, char** argv) {
   if (stdoutClosed && (options.help || options.version || !options.output))
     return Fail("standard output", Failure{"is closed"});
   if (options.help) {
-    (void)std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);  // fflush below tells
+    const std::string usage = Usage();
+    (void)std::fwrite(usage.data(), 1, usage.size(), stdout);  // fflush below tells
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (options.version) {

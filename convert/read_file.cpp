@@ -65,6 +65,11 @@ bool PathExists(const std::string& path) {
   return stat(path.c_str(), &status) == 0;
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 MaybeFailure ReadWholeFile(const std::string& path, std::string& text) {
   MaybeFailure failure;
   const int fd = OpenForReading(path, failure);

@@ -11,6 +11,9 @@ namespace define::convert {
 // Whether anything is at `path`, following symbolic links.
 bool PathExists(const std::string& path);
 
+// Whether `path` is a folder, following symbolic links.
+bool IsFolder(const std::string& path);
+
 // Reads a whole regular file into `text`.
 MaybeFailure ReadWholeFile(const std::string& path, std::string& text);
 

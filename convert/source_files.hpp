@@ -8,9 +8,9 @@
 
 namespace define::convert {
 
-// The files that a source's conversion opens, in the order it opens them:
-// a dictd database's index and data, a StarDict dictionary's .ifo, index,
-// text and synonyms, WordNet's index and data files.
+// The files that a source's conversion opens, in the order it opens them,
+// as its format tells them: a dictd database's index and data, a StarDict
+// dictionary's .ifo, index, text and synonyms, WordNet's files.
 std::vector<std::string> FilesRead(const Source& source);
 
 // Every file that belongs to a source, read or not: the above and the

@@ -2,22 +2,13 @@
 
 #include <algorithm>
 
-#include "dictd_convert.hpp"
+#include "formats.hpp"
 #include "line_store.hpp"
-#include "stardict_convert.hpp"
 #include "utf8_repair.hpp"
 
 namespace define::convert {
 
 namespace {
-
-// A file's name without its folder and its extension.
-std::string_view BaseName(std::string_view file, std::string_view extension) {
-  if (file.ends_with(extension))
-    file.remove_suffix(extension.size());
-  const std::size_t slash = file.rfind('/');
-  return slash == std::string_view::npos ? file : file.substr(slash + 1);
-}
 
 bool IsBadByte(char c) noexcept {
   const auto byte = static_cast<unsigned char>(c);
@@ -56,16 +47,8 @@ std::string Repaired(std::string_view name) {
 
 }  // namespace
 
-std::string DefaultLabel(const std::string& path, SourceKind kind) {
-  if (kind == SourceKind::kWordNet)
-    return "wordnet";
-  if (kind == SourceKind::kStarDict)
-    return Repaired(BaseName(FindStarDictFiles(path).info, ".ifo"));
-  const std::string index = FindDictdFiles(path).index;
-  std::string_view name = BaseName(index, ".index");
-  if (name.starts_with("freedict-"))
-    name.remove_prefix(std::string_view("freedict-").size());
-  return Repaired(name);
+std::string DefaultLabel(const Source& source) {
+  return Repaired(source.format->defaultLabel(source.path));
 }
 
 std::optional<std::string> LabelProblem(std::string_view label) {
@@ -83,7 +66,7 @@ std::optional<std::string> LabelProblem(std::string_view label) {
 std::optional<std::string> AssignLabels(const std::vector<std::string>& given, std::vector<Source>& sources) {
   const bool labelled = sources.size() > 1 || !given.empty();
   for (Source& source : sources)
-    source.label = labelled ? DefaultLabel(source.path, source.kind) : std::string();
+    source.label = labelled ? DefaultLabel(source) : std::string();
   for (const std::string& pair : given) {
     const std::size_t equals = pair.rfind('=');
     if (equals == std::string::npos)

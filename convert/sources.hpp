@@ -7,24 +7,24 @@
 
 namespace define::convert {
 
-enum class SourceKind : unsigned char { kDictd, kWordNet, kStarDict };
+struct SourceFormat;
 
 // One dictionary to convert: the name the user gave, the path it is read
 // from (the same, or where the name was found), and the label its lines
 // carry after their headwords when several are merged (empty for none).
 struct Source {
   std::string path;
-  SourceKind kind = SourceKind::kDictd;
+  const SourceFormat* format = nullptr;
   std::string label;
   std::string given;
 };
 
 // The name a source's lines are labelled with unless the user gives one:
-// a dictd database's own (its index's name without "freedict-"), a
-// StarDict dictionary's (its .ifo file's name), or "wordnet"; repaired as
-// a headword is, a byte that is not UTF-8 made U+FFFD, white space, a
+// its format's (a dictd database's own name without "freedict-", a
+// StarDict dictionary's .ifo file's name, "wordnet"), repaired as a
+// headword is, a byte that is not UTF-8 made U+FFFD, white space, a
 // control character or a bracket '_'.
-std::string DefaultLabel(const std::string& path, SourceKind kind);
+std::string DefaultLabel(const Source& source);
 
 // Why `label` cannot stand in a line after a headword, or nothing: it must
 // be a short word of printable characters in UTF-8, without a bracket.

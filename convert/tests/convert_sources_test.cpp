@@ -305,6 +305,46 @@ TEST(ConvertSourcesTest, TakesTheTextBesideAnIfoForTheStarDictDictionary) {
   EXPECT_EQ(Read(dir.path() / "out.txt"), kStarDictLines);
 }
 
+// A name that two formats claim is refused until --format says which it
+// is; --format holds for the sources after it, not before.
+TEST(ConvertSourcesTest, FormatSaysWhatASourceIsForTheSourcesAfterIt) {
+  TempDir dir;
+  WriteDictd(dir, "both");
+  WriteStarDict(dir, "both");
+  WriteStarDict(dir, "sofa");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* out;
+    const char* told;
+  } cases[] = {
+      {{"both"},
+       1,
+       "",
+       "define-convert: both: is both a dictd database (both.index) and a StarDict dictionary (both.ifo); give the one "
+       "to read\n"},
+      {{"--format", "stardict", "both"}, 0, kStarDictLines, ""},
+      {{"--format=dictd", "sofa.ifo"}, 1, "", "define-convert: sofa.ifo.index: cannot open"},
+      {{"both", "--format", "stardict", "sofa"}, 1, "", "define-convert: both: is both"},
+      {{"--format", "dict", "both"},
+       2,
+       "",
+       "define-convert: unknown format dict; the formats are dictd, stardict, wordnet\n"},
+      {{"both", "--format"}, 2, "", "define-convert: option --format needs a format's name\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"-o", "out.txt"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result result = Command(dir).Args(args).Run();
+    EXPECT_TRUE(ExitedWith(result, c.status)) << c.args.back() << ": " << result.err;
+    EXPECT_TRUE(result.err.starts_with(c.told)) << result.err;
+    if (c.status == 0) {
+      EXPECT_EQ(Read(dir.path() / "out.txt"), c.out);
+      fs::remove(dir.path() / "out.txt");
+    }
+  }
+}
+
 // A source that cannot be read is told before any source is converted,
 // even after one that would fail in its conversion.
 TEST(ConvertSourcesTest, ChecksEverySourceBeforeConvertingAny) {
