@@ -88,6 +88,10 @@ std::vector<char32_t> LooseKey(std::string_view word) {
   return key;
 }
 
+bool MayBeginLooseKey(unsigned char byte, std::span<const char32_t> key) noexcept {
+  return byte >= kAsciiLoose.size() || kAsciiLoose.at(byte) == 0 || kAsciiLoose.at(byte) == key.front();
+}
+
 bool HasLooseKey(std::string_view text, std::span<const char32_t> key) noexcept {
   std::size_t matched = 0;
   bool differs = false;

@@ -14,6 +14,10 @@ namespace define {
 // `naive`, `abatjour` and `abat-jour`.
 std::vector<char32_t> LooseKey(std::string_view word);
 
+// Whether a text that begins with byte may have the key `key`, which is not
+// empty: false only for an ASCII byte that stands for another character.
+bool MayBeginLooseKey(unsigned char byte, std::span<const char32_t> key) noexcept;
+
 // Whether text has the key `key`, decided without allocating and, for most
 // texts, at their first character.
 bool HasLooseKey(std::string_view text, std::span<const char32_t> key) noexcept;

@@ -78,10 +78,11 @@ TEST(ListSimilarTest, EachHeadwordOnceInFileOrder) {
   const std::string text =
       "Stra\xC3\x9F"
       "e street\nstrass x\nSTRASSE again\nStra\xC3\x9F"
-      "e road\nstrasse\r\nstra-sse y\n";
-  EXPECT_EQ(Similar("strasse", text), (std::vector<std::string>{"Stra\xC3\x9F"
-                                                                "e",
-                                                                "STRASSE", "strasse", "stra-sse"}));
+      "e road\nstrasse\r\nstra-sse y\n'strasse' z\nstrasse\xCC\x81 w\n";
+  EXPECT_EQ(Similar("strasse", text),
+            (std::vector<std::string>{"Stra\xC3\x9F"
+                                      "e",
+                                      "STRASSE", "strasse", "stra-sse", "'strasse'", "strasse\xCC\x81"}));
   EXPECT_TRUE(Similar("--", text, kMostSimilar, ReadEnd::kNotYet).empty());
   EXPECT_TRUE(Similar("lane", text).empty());
 }
