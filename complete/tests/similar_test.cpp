@@ -75,14 +75,13 @@ std::vector<std::string> Similar(std::string_view word, const std::string& text,
 }
 
 TEST(ListSimilarTest, EachHeadwordOnceInFileOrder) {
-  const std::string text =
+  const std::string sharp =
       "Stra\xC3\x9F"
-      "e street\nstrass x\nSTRASSE again\nStra\xC3\x9F"
-      "e road\nstrasse\r\nstra-sse y\n'strasse' z\nstrasse\xCC\x81 w\n";
+      "e";
+  const std::string text = sharp + " street\nstrass x\nSTRASSE again\n" + sharp +
+                           " road\nstrasse\r\nstra-sse y\n'strasse' z\nstrasse\xCC\x81 w\n";
   EXPECT_EQ(Similar("strasse", text),
-            (std::vector<std::string>{"Stra\xC3\x9F"
-                                      "e",
-                                      "STRASSE", "strasse", "stra-sse", "'strasse'", "strasse\xCC\x81"}));
+            (std::vector<std::string>{sharp, "STRASSE", "strasse", "stra-sse", "'strasse'", "strasse\xCC\x81"}));
   EXPECT_TRUE(Similar("--", text, kMostSimilar, ReadEnd::kNotYet).empty());
   EXPECT_TRUE(Similar("lane", text).empty());
 }
