@@ -3,7 +3,8 @@
 # that define-convert makes of Debian's dict-freedict-deu-eng: for prefixes
 # of one character and of more, ASCII or not, with matches and without,
 # the median and the slowest of several runs, output to /dev/null, beside
-# the floor (reading the file and nothing else: dd bs=64k).
+# the floor (reading the file and nothing else: dd bs=64k); then its
+# --similar, the near misses of a word that the lookup does not find.
 #
 #   bench/complete.sh [RUNS]     (after cmake --workflow --preset release)
 set -euo pipefail
@@ -41,4 +42,13 @@ for prefix in a ab Ba MÜNCH münchen zyzzyvax Ä ÄB ΘΆΛ é; do
   count=$("$helper" "$prefix" "$dictionary" | wc -l)
   printf '| %s | %s | %s |\n' "$prefix" "$count" \
     "$(for ((i = 0; i < runs; ++i)); do elapsed "$helper" "$prefix" "$dictionary"; done | summary)"
+done
+
+echo
+echo '| --similar word | headwords | median ms | slowest ms |'
+echo '|---|---|---|---|'
+for word in strasse muenchen abatjour naive zyzzyvax a Ä; do
+  count=$("$helper" --similar "$word" "$dictionary" | wc -l)
+  printf '| %s | %s | %s |\n' "$word" "$count" \
+    "$(for ((i = 0; i < runs; ++i)); do elapsed "$helper" --similar "$word" "$dictionary"; done | summary)"
 done
