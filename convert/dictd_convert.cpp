@@ -5,12 +5,14 @@
 #include <atomic>
 #include <deque>
 #include <new>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
 
 #include "blanks.hpp"
+#include "entry_part.hpp"
 #include "entry_text.hpp"
 #include "gcide_escapes.hpp"
 #include "key_spelling.hpp"
@@ -68,13 +70,15 @@ struct Entry {
   // The lines made of it so far, as headword and text: most of GCIDE's
   // extra keys give one that is there already.
   std::vector<std::pair<std::string, std::string_view>> written;
-  std::deque<std::string> parts;  // the texts of marked parts written
+  std::deque<std::string> parts;      // the texts of marked parts written
+  std::optional<EntryParts> defined;  // found once a key needs them
 };
 
 void PrepareEntry(std::string_view body, bool escapes, Entry& entry, DictdCounts& counts) {
   entry.clean.clear();
   entry.written.clear();
   entry.parts.clear();
+  entry.defined.reset();
   entry.gcide = escapes;
   if (escapes) {
     std::string repaired;
@@ -135,7 +139,7 @@ void AddLine(const std::string& headword, std::string_view text, std::uint64_t o
 // for GCIDE, also as its pronunciation spells it: `Caf'e` and `Café`),
 // with the text after it when it begins the line. Any other key names a
 // word inside the entry: it is written as the key, with the part of the
-// entry that is marked as its own, or else the whole entry.
+// entry that defines it, or else the whole entry.
 void AddWord(std::string_view key, std::uint64_t order, Entry& entry, LineStore& store, DictdCounts& counts) {
   const std::string_view line = entry.firstLine;
   if (const auto spelling = FindSpelling(line, key)) {
@@ -152,7 +156,9 @@ void AddWord(std::string_view key, std::uint64_t order, Entry& entry, LineStore&
     }
     return;
   }
-  if (const auto part = MarkedPart(entry.clean, key)) {
+  if (!entry.defined)
+    entry.defined.emplace(entry.clean);
+  if (const auto part = entry.defined->PartFor(key)) {
     entry.parts.push_back(Unwrap(*part));
     AddLine(HeadwordText(key), entry.parts.back(), order, entry, store, counts);
     return;

@@ -11,6 +11,7 @@
 #include "dict_index.hpp"
 #include "dictd_convert.hpp"
 #include "dictd_fixture.hpp"
+#include "entry_part.hpp"
 #include "entry_text.hpp"
 #include "gcide_escapes.hpp"
 #include "key_spelling.hpp"
@@ -279,26 +280,45 @@ TEST(HeadwordTest, TakesWhatTheFirstLineSpellsOfTheKey) {
     EXPECT_EQ(Spelled(c.firstLine, c.key), c.headword) << c.firstLine << " / " << c.key;
 }
 
-TEST(HeadwordTest, TakesTheMarkedPartAboutAKey) {
+TEST(HeadwordTest, TakesThePartThatDefinesAKey) {
   const std::string text =
-      "Apple \\Ap\"ple\\, n.\n   1. The fruit. See {Apple of discord}.\n\n"
-      "   {Apple of\n      discord}, a subject of contention.\n\n"
-      "   {Apple of love}, or {Love apple}, the tomato\n      ({Lycopersicum}).\n"
-      "   {Apple tree}, a tree.\n   2. A sense of its own.\n";
+      "Disuse \\Dis*use\"\\, v. t. [imp. & p. p.\n   {Disused}; p. pr. & vb. n. {Disusing}.]\n"
+      "   1. To cease to use; to discontinue the practice of. See {Apple of discord}.\n\n"
+      "   {Apple of\n      discord}, a subject of contention and envy among the gods.\n\n"
+      "   {Apple of love}, or {Love apple}, the tomato, a fruit of the\n      nightshade family ({Lycopersicum}).\n"
+      "   {Apple of the eye}, the pupil.\n"
+      "   {Astral spirits}, spirits once thought to live in the stars. See under\n"
+      "      {Astral}, which tells of them.\n"
+      "   -- {Dis*us\"er}, n. One who has ceased to use a thing at all.\n"
+      "   Disused to toil, as the text says. -- {Dis*use\"less}, a. Of no use to anyone at all.\n"
+      "   {Apple tree}, a tree that bears apples in orchards.\n   2. A sense of its own.\n";
   const struct {
     const char* key;
     const char* part;
   } cases[] = {
-      {"apple of discord", "{Apple of\n      discord}, a subject of contention."},  // at a line's start first
-      {"love apple", "{Love apple}, the tomato\n      ({Lycopersicum})."},
-      {"apple tree", "{Apple tree}, a tree."},  // up to the next numbered sense
-      {"lycopersicum", "{Lycopersicum})."},
+      {"apple of discord", "{Apple of\n      discord}, a subject of contention and envy among the gods."},
+      {"love apple",  // a heading of two marks
+       "{Apple of love}, or {Love apple}, the tomato, a fruit of the\n      nightshade family ({Lycopersicum})."},
+      {"lycopersicum", "(none)"},      // in parentheses
+      {"disusing", "(none)"},          // in a bracketed note
+      {"disused", "(none)"},           // a bracketed note's mark that begins a line
+      {"apple of the eye", "(none)"},  // too few words of its own
+      {"astral spirits",               // a mark in the middle of a sentence ends no part
+       "{Astral spirits}, spirits once thought to live in the stars. See under\n      {Astral}, which tells of them."},
+      {"astral", "(none)"},
+      {"disuser",  // a run-on sense, up to the next
+       "{Dis*us\"er}, n. One who has ceased to use a thing at all.\n   Disused to toil, as the text says."},
+      {"disuseless", "{Dis*use\"less}, a. Of no use to anyone at all."},      // one after a sentence
+      {"apple tree", "{Apple tree}, a tree that bears apples in orchards."},  // up to a numbered sense
       {"pear", "(none)"},
   };
+  const EntryParts parts(text);
   for (const auto& c : cases) {
-    const auto part = MarkedPart(text, c.key);
+    const auto part = parts.PartFor(c.key);
     EXPECT_EQ(part ? std::string(*part) : "(none)", c.part) << c.key;
   }
+  EXPECT_TRUE(HasWordsOfItsOwn("{A}, one two [three] {four} five six, seven eight.", 6));
+  EXPECT_FALSE(HasWordsOfItsOwn("{A}, one two [three] {four} five six.", 6));
 }
 
 TEST(HeadwordTest, SpellsAGcideFormAsItsPronunciationDoes) {
@@ -551,16 +571,16 @@ TEST(DictdTest, GivesGcideRunOnFormsTheirPartAndBothSpellings) {
           {{"00-gcide-url"}, "00-gcide-url\n   ftp://example\n"},
           {{"Apple", "Apple of discord", "Apple tree"},
            "Apple \\Ap\"ple\\ ([a^]p\"p'l), n.\n   1. The fruit.\n\n   {Apple of discord}, a subject of\n"
-           "      contention.\n\n   {Apple tree}, a tree.\n   2. A second sense.\n"},
+           "      contention and envy.\n\n   {Apple tree}, a tree that bears the fruit.\n   2. A second sense.\n"},
           {{"Caf'e"}, "Caf'e \\Ca`f['e]\"\\, n.\n   A coffeehouse.\n"},
       },
       counts);
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "00-gcide-url ftp://example",
                        "Apple \\Ap\"ple\\ (ăp\"p'l), n. | 1. The fruit. | {Apple of discord}, a subject of "
-                       "contention. | {Apple tree}, a tree. | 2. A second sense.",
-                       "Apple_of_discord {Apple of discord}, a subject of contention.",
-                       "Apple_tree {Apple tree}, a tree.",
+                       "contention and envy. | {Apple tree}, a tree that bears the fruit. | 2. A second sense.",
+                       "Apple_of_discord {Apple of discord}, a subject of contention and envy.",
+                       "Apple_tree {Apple tree}, a tree that bears the fruit.",
                        "Caf'e \\Ca`fé\"\\, n. A coffeehouse.",
                        "Café \\Ca`fé\"\\, n. A coffeehouse.",
                    }));

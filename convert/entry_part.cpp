@@ -1,0 +1,166 @@
+#include "entry_part.hpp"
+
+#include <algorithm>
+
+#include "blanks.hpp"
+#include "entry_text.hpp"
+#include "key_spelling.hpp"
+
+namespace define::convert {
+
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+bool EndsSentence(char c) noexcept {
+  return c == '.' || c == '!' || c == '?' || c == ']';
+}
+
+// What may follow a sentence's end and leave it ended: closing quotes and
+// parentheses.
+bool KeepsEnd(char c) noexcept {
+  return c == '"' || c == '\'' || c == ')';
+}
+
+bool IsWordByte(char c) noexcept {
+  const auto byte = static_cast<unsigned char>(c);
+  const auto lower = static_cast<unsigned char>(byte | 0x20U);
+  return (byte >= '0' && byte <= '9') || (lower >= 'a' && lower <= 'z') || byte >= 0x80;
+}
+
+// What joins the marks of one heading: `{A}, or {B}`, `{A} or {B}`, `{A},
+// {B}`.
+bool JoinsHeading(std::string_view between) noexcept {
+  between = TrimmedOf(between, [](char c) { return IsBlank(c) || c == '\n'; });
+  return between == "," || between == ", or" || between == "or" || between == ";";
+}
+
+// The line that begins at `at`, without white space at either end.
+std::string_view LineAt(std::string_view text, std::size_t at) noexcept {
+  const std::size_t end = text.find('\n', at);
+  return Trim(text.substr(at, end == kNone ? kNone : end - at));
+}
+
+}  // namespace
+
+bool HasWordsOfItsOwn(std::string_view text, std::size_t fewest) noexcept {
+  std::size_t words = 0;
+  int braces = 0;
+  int brackets = 0;
+  bool inWord = false;
+  bool counted = false;
+  for (const char c : text) {
+    const bool space = IsBlank(c) || c == '\n';
+    if (space || c == '{' || c == '}' || c == '[' || c == ']') {
+      braces += c == '{' ? 1 : (c == '}' && braces > 0 ? -1 : 0);
+      brackets += c == '[' ? 1 : (c == ']' && brackets > 0 ? -1 : 0);
+      inWord = false;
+      continue;
+    }
+    if (!inWord) {
+      inWord = true;
+      counted = false;
+    }
+    if (!counted && braces == 0 && brackets == 0 && IsWordByte(c)) {
+      counted = true;
+      if (++words >= fewest)
+        return true;
+    }
+  }
+  return fewest == 0;
+}
+
+EntryParts::EntryParts(std::string_view text) : text_(text) {
+  Scan();
+}
+
+// One pass over the text, which keeps what a mark's place needs: the
+// brackets and parentheses open in its paragraph, whether the text before
+// it ended a sentence, whether it begins its line or follows a run-on's
+// `--`.
+void EntryParts::Scan() {
+  int brackets = 0;
+  bool ended = true;      // the text so far ends a sentence
+  bool lineStart = true;  // nothing but blanks since the line began
+  bool dashes = false;    // the last word was `--`, after a sentence's end or at a line's start
+  std::size_t dashesAt = 0;
+  for (std::size_t at = 0; at < text_.size(); ++at) {
+    const char c = text_[at];
+    if (c == '\n') {
+      const std::string_view next = LineAt(text_, at + 1);
+      if (next.empty() || BeginsNumberedSense(next)) {
+        breaks_.push_back(at + 1);
+        brackets = 0;
+        ended = true;
+      }
+      lineStart = true;
+      dashes = false;
+      continue;
+    }
+    if (IsBlank(c))
+      continue;
+    if (c == '-' && at + 1 < text_.size() && text_[at + 1] == '-' &&
+        (at + 2 == text_.size() || IsBlank(text_[at + 2]) || text_[at + 2] == '\n')) {
+      dashes = ended || lineStart;
+      dashesAt = at;
+      lineStart = false;
+      ++at;
+      continue;
+    }
+    if (c == '{') {
+      const std::size_t close = text_.find_first_of("{}", at + 1);
+      if (close != kNone && text_[close] == '}') {
+        const bool joined = !headings_.empty() && headings_.back().end <= at &&
+                            JoinsHeading(text_.substr(headings_.back().end, at - headings_.back().end));
+        if (joined) {
+          headings_.back().end = close + 1;
+          ++headings_.back().markCount;
+          marks_.push_back({at, close});
+        } else if (brackets == 0 && ((lineStart && ended) || dashes)) {
+          headings_.push_back({dashes ? dashesAt : at, at, close + 1, marks_.size(), 1});
+          marks_.push_back({at, close});
+        }
+        at = close;
+        lineStart = false;
+        dashes = false;
+        ended = false;
+        continue;
+      }
+    }
+    if (c == '[' || c == '(')
+      ++brackets;
+    if ((c == ']' || c == ')') && brackets > 0)
+      --brackets;
+    ended = EndsSentence(c) || (ended && KeepsEnd(c));
+    lineStart = false;
+    dashes = false;
+  }
+}
+
+std::size_t EntryParts::PartEnd(std::size_t heading) const {
+  const Heading& h = headings_[heading];
+  std::size_t end = heading + 1 < headings_.size() ? headings_[heading + 1].cut : text_.size();
+  const auto after = std::upper_bound(breaks_.begin(), breaks_.end(), h.end);
+  if (after != breaks_.end())
+    end = std::min(end, *after);
+  return end;
+}
+
+std::optional<std::string_view> EntryParts::PartFor(std::string_view key) const {
+  for (std::size_t i = 0; i < headings_.size(); ++i) {
+    const Heading& heading = headings_[i];
+    const auto names = [&](const Mark& mark) {
+      return SameKey(text_.substr(mark.open + 1, mark.close - mark.open - 1), key);
+    };
+    const auto first = marks_.begin() + static_cast<std::ptrdiff_t>(heading.firstMark);
+    if (std::none_of(first, first + static_cast<std::ptrdiff_t>(heading.markCount), names))
+      continue;
+    const std::size_t end = PartEnd(i);
+    if (!HasWordsOfItsOwn(text_.substr(heading.end, end - heading.end), kFewestDefiningWords))
+      continue;
+    return TrimmedOf(text_.substr(heading.begin, end - heading.begin), [](char c) { return IsBlank(c) || c == '\n'; });
+  }
+  return std::nullopt;
+}
+
+}  // namespace define::convert

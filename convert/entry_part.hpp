@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace define::convert {
+
+// The fewest words, besides marks and bracketed notes, that the text after
+// a part's marks must have to be a definition of its own.
+inline constexpr std::size_t kFewestDefiningWords = 6;
+
+// The places in an entry's text where a form marked `{FORM}` gets a
+// definition of its own: marks that begin a line or a run-on sense (`--
+// {Apple of discord}, ...`) where a sentence ended before them, outside
+// any bracket or parenthesis, with the marks of the same heading after
+// them (`{Apple of love}, or {Love apple}, the tomato`). A mark inside a
+// sentence, a bracketed note (`[imp. & p. p. {Disused}; ...]`) or an
+// etymology begins none.
+class EntryParts {
+ public:
+  explicit EntryParts(std::string_view text);
+
+  // The part that defines `key`: from its heading's first mark to the next
+  // heading, blank line or numbered sense, when the text after the heading
+  // has at least kFewestDefiningWords words of its own. Nothing when no
+  // heading names the key so.
+  [[nodiscard]] std::optional<std::string_view> PartFor(std::string_view key) const;
+
+ private:
+  struct Mark {
+    std::size_t open;
+    std::size_t close;  // of the '}'
+  };
+  struct Heading {
+    std::size_t cut;  // where the part before it ends: its `--` or its first mark
+    std::size_t begin;
+    std::size_t end;  // after its last mark
+    std::size_t firstMark;
+    std::size_t markCount;
+  };
+  void Scan();
+  [[nodiscard]] std::size_t PartEnd(std::size_t heading) const;
+
+  std::string_view text_;
+  std::vector<Mark> marks_;
+  std::vector<Heading> headings_;
+  std::vector<std::size_t> breaks_;  // blank lines and numbered senses
+};
+
+// Whether `text` has at least `fewest` words outside its marks and
+// brackets: runs of characters without white space that hold a letter or
+// a digit.
+bool HasWordsOfItsOwn(std::string_view text, std::size_t fewest) noexcept;
+
+}  // namespace define::convert
