@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "blanks.hpp"
+#include "compare.hpp"
 #include "entry_part.hpp"
 #include "entry_text.hpp"
 #include "gcide_escapes.hpp"
@@ -68,7 +69,8 @@ struct Entry {
   std::string_view firstLine;
   bool gcide = false;
   // The lines made of it so far, as headword and text: most of GCIDE's
-  // extra keys give one that is there already.
+  // extra keys give one that is there already, under the same headword or
+  // one that differs only in case.
   std::vector<std::pair<std::string, std::string_view>> written;
   std::deque<std::string> parts;      // the texts of marked parts written
   std::optional<EntryParts> defined;  // found once a key needs them
@@ -124,7 +126,8 @@ void AddLine(const std::string& headword, std::string_view text, std::uint64_t o
     ++counts.rowsWithoutHeadword;
     return;
   }
-  const auto same = [&](const auto& made) { return made.first == headword && made.second == text; };
+  // Headwords that differ only in case are one word to the lookup.
+  const auto same = [&](const auto& made) { return made.second == text && CompareStrings(made.first, headword); };
   if (std::any_of(entry.written.begin(), entry.written.end(), same)) {
     ++counts.repeatsSkipped;
     return;

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "byte_input.hpp"
+#include "compare.hpp"
 #include "dict_data.hpp"
 #include "entry_text.hpp"
 #include "key_spelling.hpp"
@@ -139,8 +142,11 @@ std::string_view AfterLeadingHeadword(std::string_view text, std::size_t end) no
 // text. The index writes each word as a headword already: a spelling
 // further on is most often a pronunciation's (`(a-ban-don)`), which no
 // one types.
+// The lines made of one entry so far, as headword and text.
+using Written = std::vector<std::pair<std::string, std::string_view>>;
+
 void AddForm(std::string_view form, std::string_view text, std::uint64_t order, LineStore& store,
-             StarDictCounts& counts) {
+             StarDictCounts& counts, Written& written) {
   const std::string_view firstLine = text.substr(0, text.find(kSeparator));
   std::string headword;
   std::string_view body = text;
@@ -155,15 +161,21 @@ void AddForm(std::string_view form, std::string_view text, std::uint64_t order, 
     ++counts.formsWithoutHeadword;
     return;
   }
+  // Words that differ only in case (`hi-fi`, `Hi-fi`, `HI-FI`) are one
+  // headword to the lookup: the entry's text is written under the first.
+  const auto same = [&](const auto& made) { return made.second == body && CompareStrings(made.first, headword); };
+  if (std::any_of(written.begin(), written.end(), same))
+    return;
+  written.emplace_back(headword, body);
   const std::size_t added = store.Add(headword, body, order);
   counts.linesAdded += added;
   counts.linesSplit += added > 1 ? added : 0;
 }
 
 void AddWord(std::string_view word, std::string_view text, std::uint64_t order, LineStore& store,
-             StarDictCounts& counts) {
+             StarDictCounts& counts, Written& written) {
   for (const std::string& form : WordForms(word))
-    AddForm(form, text, order, store, counts);
+    AddForm(form, text, order, store, counts, written);
 }
 
 struct Place {
@@ -193,10 +205,12 @@ MaybeFailure AddEntries(const std::vector<StarDictWord>& words, std::vector<Star
   std::stable_sort(synonyms.begin(), synonyms.end(),
                    [](const StarDictSynonym& a, const StarDictSynonym& b) { return a.entry < b.entry; });
   std::string text;
+  Written written;
   const Place* previous = nullptr;
   for (const Place& place : places) {
     const std::string_view word = words[place.word].word;
     if (previous == nullptr || place.offset != previous->offset || place.size != previous->size) {
+      written.clear();
       std::string_view entry;
       if (auto failure = data.Entry(place.offset, place.size, entry))
         return AtWord(*failure, place.word, word);
@@ -205,12 +219,12 @@ MaybeFailure AddEntries(const std::vector<StarDictWord>& words, std::vector<Star
     }
     previous = &place;
     const std::uint64_t order = std::uint64_t{place.word} << kPieceBits;
-    AddWord(word, text, order, store, counts);
+    AddWord(word, text, order, store, counts, written);
     const auto [begin, end] =
         std::equal_range(synonyms.begin(), synonyms.end(), StarDictSynonym{{}, place.word},
                          [](const StarDictSynonym& a, const StarDictSynonym& b) { return a.entry < b.entry; });
     for (auto synonym = begin; synonym != end; ++synonym)
-      AddWord(synonym->word, text, order | (std::uint64_t{1} << (kPieceBits - 1)), store, counts);
+      AddWord(synonym->word, text, order | (std::uint64_t{1} << (kPieceBits - 1)), store, counts, written);
   }
   return data.Finish();
 }

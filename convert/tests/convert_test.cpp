@@ -286,7 +286,7 @@ TEST(HeadwordTest, TakesThePartThatDefinesAKey) {
       "   1. To cease to use; to discontinue the practice of. See {Apple of discord}.\n\n"
       "   {Apple of\n      discord}, a subject of contention and envy among the gods.\n\n"
       "   {Apple of love}, or {Love apple}, the tomato, a fruit of the\n      nightshade family ({Lycopersicum}).\n"
-      "   {Apple of the eye}, the pupil.\n"
+      "   {Apple of the eye}, the pupil of the eye.\n"
       "   {Astral spirits}, spirits once thought to live in the stars. See under\n"
       "      {Astral}, which tells of them.\n"
       "   -- {Dis*us\"er}, n. One who has ceased to use a thing at all.\n"
@@ -302,7 +302,7 @@ TEST(HeadwordTest, TakesThePartThatDefinesAKey) {
       {"lycopersicum", "(none)"},      // in parentheses
       {"disusing", "(none)"},          // in a bracketed note
       {"disused", "(none)"},           // a bracketed note's mark that begins a line
-      {"apple of the eye", "(none)"},  // too few words of its own
+      {"apple of the eye", "(none)"},  // five words of its own are too few
       {"astral spirits",               // a mark in the middle of a sentence ends no part
        "{Astral spirits}, spirits once thought to live in the stars. See under\n      {Astral}, which tells of them."},
       {"astral", "(none)"},
@@ -468,6 +468,21 @@ TEST(WordNetTest, MakesALineForEachWordOfASynsetInTheOrderOfItsRank) {
   }
 }
 
+// Headwords that differ only in case are one word to the lookup: a text
+// is written once for them, under the first.
+TEST(WordNetTest, GivesCaseVariantsOfASynsetOneLine) {
+  SenseRanks ranks;
+  LineStore store;
+  ASSERT_FALSE(
+      AddWordNetLines("00000001 03 n 03 D 0 d 0 Dee 0 000 | the 4th letter\n"
+                      "00000002 03 n 02 \xC3\x89t\xC3\xA9 0 \xC3\xA9t\xC3\xA9 0 000 | summer\n",
+                      ranks, 0, "n.", store));
+  store.Sort();
+  EXPECT_EQ(Lines(store), (std::vector<std::string>{"D (n.) the 4th letter; synonyms: d, Dee",
+                                                    "Dee (n.) the 4th letter; synonyms: D, d",
+                                                    "\xC3\x89t\xC3\xA9 (n.) summer; synonyms: \xC3\xA9t\xC3\xA9"}));
+}
+
 TEST(WordNetTest, PutsNounsBeforeVerbsUnderOneHeadword) {
   SenseRanks ranks;
   LineStore store;
@@ -561,6 +576,21 @@ TEST(DictdTest, GivesEveryKeyALineUnderItsOwnSpelling) {
                        "LIAR n. A lawyer with a roving commission.",
                        "ofisa afisa, ofisa poster",
                        "〃 [tag] (x) 〃, おなじ /o̞nˈädʑi/ ditto",
+                   }));
+}
+
+TEST(DictdTest, WritesOneTextOnceUnderHeadwordsThatDifferInCase) {
+  DictdCounts counts;
+  const std::vector<std::string> lines = Convert(
+      {
+          {{"Rock snake", "rock snake", "ROCK SNAKE", "python"}, "Python \\Py\"thon\\, n.\n   A large snake.\n"},
+          {{"rock snake"}, "Boa \\Bo\"a\\, n.\n   Another snake.\n"},  // another text
+      },
+      counts);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Python \\Py\"thon\\, n. A large snake.",
+                       "Rock_snake Python \\Py\"thon\\, n. A large snake.",
+                       "rock_snake Boa \\Bo\"a\\, n. Another snake.",
                    }));
 }
 

@@ -480,7 +480,8 @@ TEST(StarDictConvertTest, ReadsEveryVariantOfTheFormatToTheSameLines) {
   WriteStarDict(dir, "plain", entries, plain);
   const Converted expected = Convert(dir, "plain");
   ASSERT_FALSE(expected.failure);
-  const std::vector<std::string> lines = {"other /o/ | an <other>", "Other /o/ | an <other>", "word /w/ | the text"};
+  // "Other" differs from "other" only in case: one line of the text.
+  const std::vector<std::string> lines = {"other /o/ | an <other>", "word /w/ | the text"};
   EXPECT_EQ(expected.lines, lines);
 
   std::vector<std::pair<std::string, Variant>> variants;
