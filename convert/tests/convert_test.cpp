@@ -291,6 +291,7 @@ TEST(HeadwordTest, TakesThePartThatDefinesAKey) {
       "      {Astral}, which tells of them.\n"
       "   -- {Dis*us\"er}, n. One who has ceased to use a thing at all.\n"
       "   Disused to toil, as the text says. -- {Dis*use\"less}, a. Of no use to anyone at all.\n"
+      "   [Old form, now rare.\n      {Disusage}, as the older books of the law have it.]\n"
       "   {Apple tree}, a tree that bears apples in orchards.\n   2. A sense of its own.\n";
   const struct {
     const char* key;
@@ -299,16 +300,20 @@ TEST(HeadwordTest, TakesThePartThatDefinesAKey) {
       {"apple of discord", "{Apple of\n      discord}, a subject of contention and envy among the gods."},
       {"love apple",  // a heading of two marks
        "{Apple of love}, or {Love apple}, the tomato, a fruit of the\n      nightshade family ({Lycopersicum})."},
-      {"lycopersicum", "(none)"},      // in parentheses
-      {"disusing", "(none)"},          // in a bracketed note
-      {"disused", "(none)"},           // a bracketed note's mark that begins a line
+      {"lycopersicum", "(none)"},  // in parentheses
+      {"disusing", "(none)"},      // in a bracketed note
+      {"disused", "(none)"},
+      {"disusage", "(none)"},  // a bracketed note that goes on past its line           // a bracketed note's mark that
+                               // begins a line
       {"apple of the eye", "(none)"},  // five words of its own are too few
       {"astral spirits",               // a mark in the middle of a sentence ends no part
        "{Astral spirits}, spirits once thought to live in the stars. See under\n      {Astral}, which tells of them."},
       {"astral", "(none)"},
       {"disuser",  // a run-on sense, up to the next
        "{Dis*us\"er}, n. One who has ceased to use a thing at all.\n   Disused to toil, as the text says."},
-      {"disuseless", "{Dis*use\"less}, a. Of no use to anyone at all."},      // one after a sentence
+      {"disuseless",
+       "{Dis*use\"less}, a. Of no use to anyone at all.\n   [Old form, now rare.\n      {Disusage}, as the older books of the "
+       "law have it.]"},                                                      // one after a sentence
       {"apple tree", "{Apple tree}, a tree that bears apples in orchards."},  // up to a numbered sense
       {"pear", "(none)"},
   };
