@@ -147,7 +147,9 @@ void AddWord(std::string_view key, std::uint64_t order, Entry& entry, LineStore&
   const std::string_view line = entry.firstLine;
   if (const auto spelling = FindSpelling(line, key)) {
     const std::string_view form = line.substr(spelling->begin, spelling->end - spelling->begin);
-    const bool leads = std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(spelling->begin), IsBlank);
+    const bool leads =
+        std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(spelling->begin), IsBlank) &&
+        !EndsInsideAWord(line, spelling->end);
     const std::string_view text =
         leads ? AfterHeadword(entry.unwrapped, line.substr(0, spelling->end)) : entry.unwrapped;
     AddLine(HeadwordText(form), text, order, entry, store, counts);

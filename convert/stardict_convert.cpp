@@ -137,13 +137,14 @@ std::string_view AfterLeadingHeadword(std::string_view text, std::size_t end) no
   return rest.starts_with(' ') ? rest.substr(1) : rest;
 }
 
+// The lines made of one entry so far, as headword and text.
+using Written = std::vector<std::pair<std::string, std::string_view>>;
+
 // A form that the entry's first line begins with is written as the line
 // spells it, with the text after it; any other as itself, with the whole
 // text. The index writes each word as a headword already: a spelling
 // further on is most often a pronunciation's (`(a-ban-don)`), which no
 // one types.
-// The lines made of one entry so far, as headword and text.
-using Written = std::vector<std::pair<std::string, std::string_view>>;
 
 void AddForm(std::string_view form, std::string_view text, std::uint64_t order, LineStore& store,
              StarDictCounts& counts, Written& written) {
@@ -151,7 +152,7 @@ void AddForm(std::string_view form, std::string_view text, std::uint64_t order, 
   std::string headword;
   std::string_view body = text;
   const auto spelling = FindSpelling(firstLine, form);
-  if (spelling && spelling->begin == 0) {
+  if (spelling && spelling->begin == 0 && !EndsInsideAWord(firstLine, spelling->end)) {
     headword = HeadwordText(firstLine.substr(0, spelling->end));
     body = AfterLeadingHeadword(text, spelling->end);
   } else {

@@ -225,6 +225,10 @@ TEST(UnwrapTest, JoinsWrappedTextAndMarksParagraphsAndSenses) {
       {"x\n   100. The hundredth.\n   1000. Not a sense.", "x | 100. The hundredth. 1000. Not a sense."},
       {"улулица\n}}, }}uccello", "улулица }}, }}uccello"},  // braces outside a cross-reference
       {"a} b\n}c {d\n}", "a} b }c {d}"},
+      // A brace that nothing closes is text: the lines after it are joined
+      // and parted as any others.
+      {"Klammer{\n   Synonym: {left brace}\n\n see: {brace}", "Klammer{ Synonym: {left brace} | see: {brace}"},
+      {"({)\nopening { and\n  {x}", "({) opening { and {x}"},
       {"", ""},
   };
   for (const auto& c : cases)
@@ -567,6 +571,7 @@ TEST(DictdTest, GivesEveryKeyALineUnderItsOwnSpelling) {
           {{"!", "exclamation mark"}, "exclamation mark\n\n  The character \"!\".\n"},
           {{"00-database-info"}, "A database whose information\nhas no first line of its own.\n"},
           {{""}, " [tag] (x) 〃, おなじ /o̞nˈädʑi/\nditto\n"},  // an empty key: the first word
+          {{"eukaryo"}, "eukaryo(n)ta /x/\nEukaryoten\n"},  // no text begins inside a word
       },
       counts);
   EXPECT_EQ(lines, (std::vector<std::string>{
@@ -577,6 +582,7 @@ TEST(DictdTest, GivesEveryKeyALineUnderItsOwnSpelling) {
                        "acojonar [vulg.] acojonar /akoxonˈaɾ/ to scare",
                        "afisa ofisa poster",
                        "C++ A language.",
+                       "eukaryo eukaryo(n)ta /x/ Eukaryoten",
                        "exclamation_mark The character \"!\".",
                        "LIAR n. A lawyer with a roving commission.",
                        "ofisa afisa, ofisa poster",
