@@ -25,6 +25,7 @@
 #include "processors.hpp"
 #include "read_file.hpp"
 #include "signals.hpp"
+#include "source_information.hpp"
 #include "sources.hpp"
 #include "stardict_convert.hpp"
 #include "wordnet.hpp"
@@ -212,6 +213,7 @@ int MakeWordNetLines(const std::string& folder, LineStore& store, std::string& l
     if (auto failure = AddWordNetLines(data, ranks, number, part.label, store))
       return Fail(path, *failure);
   }
+  AddWordNetInformation(licence, store);
   store.Sort();
   return 0;
 }

@@ -14,6 +14,7 @@
 #include "entry_text.hpp"
 #include "key_spelling.hpp"
 #include "read_file.hpp"
+#include "source_information.hpp"
 #include "stardict_entry.hpp"
 #include "stardict_headword.hpp"
 #include "stardict_ifo.hpp"
@@ -275,6 +276,7 @@ std::optional<FileFailure> ConvertStarDict(const StarDictPaths& paths, LineStore
   close(fd);
   if (failure)
     return FileFailure{paths.data, *failure};
+  AddStarDictInformation(info, lines);
   lines.Sort();
   store.Merge(lines);
   counts.words += words.size();

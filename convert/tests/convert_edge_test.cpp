@@ -166,7 +166,8 @@ TEST(ConvertEdgeTest, ReplacesTheFileThatALinkNamesInItsMode) {
     const Result result = Command(dir).Args({"-o", output, "wn"}).Run();
     EXPECT_TRUE(result.ExitedZero()) << result.err;
     EXPECT_TRUE(fs::is_symlink(dir.path() / output));
-    EXPECT_EQ(Read(dir.path() / output), "a (n.) gloss\n");
+    EXPECT_EQ(Read(dir.path() / output),
+              "00-database-info Licence line\n00-database-short WordNet 3.0\na (n.) gloss\n");
   }
   struct stat status {};
   ASSERT_EQ(stat((dir.path() / "real/dictionary.txt").c_str(), &status), 0);

@@ -315,9 +315,9 @@ TEST(HeadwordTest, TakesThePartThatDefinesAKey) {
       {"astral", "(none)"},
       {"disuser",  // a run-on sense, up to the next
        "{Dis*us\"er}, n. One who has ceased to use a thing at all.\n   Disused to toil, as the text says."},
-      {"disuseless",
-       "{Dis*use\"less}, a. Of no use to anyone at all.\n   [Old form, now rare.\n      {Disusage}, as the older books of the "
-       "law have it.]"},                                                      // one after a sentence
+      {"disuseless",  // one after a sentence
+       "{Dis*use\"less}, a. Of no use to anyone at all.\n   [Old form, now rare.\n"
+       "      {Disusage}, as the older books of the law have it.]"},
       {"apple tree", "{Apple tree}, a tree that bears apples in orchards."},  // up to a numbered sense
       {"pear", "(none)"},
   };
@@ -571,7 +571,7 @@ TEST(DictdTest, GivesEveryKeyALineUnderItsOwnSpelling) {
           {{"!", "exclamation mark"}, "exclamation mark\n\n  The character \"!\".\n"},
           {{"00-database-info"}, "A database whose information\nhas no first line of its own.\n"},
           {{""}, " [tag] (x) 〃, おなじ /o̞nˈädʑi/\nditto\n"},  // an empty key: the first word
-          {{"eukaryo"}, "eukaryo(n)ta /x/\nEukaryoten\n"},  // no text begins inside a word
+          {{"eukaryo"}, "eukaryo(n)ta /x/\nEukaryoten\n"},     // no text begins inside a word
       },
       counts);
   EXPECT_EQ(lines, (std::vector<std::string>{
