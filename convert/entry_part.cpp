@@ -74,67 +74,71 @@ EntryParts::EntryParts(std::string_view text) : text_(text) {
   Scan();
 }
 
-// One pass over the text, which keeps what a mark's place needs: the
-// brackets and parentheses open in its paragraph, whether the text before
-// it ended a sentence, whether it begins its line or follows a run-on's
-// `--`.
+// One pass over the text, which keeps what a mark's place needs (see
+// Place).
 void EntryParts::Scan() {
-  int brackets = 0;
-  bool ended = true;      // the text so far ends a sentence
-  bool lineStart = true;  // nothing but blanks since the line began
-  bool dashes = false;    // the last word was `--`, after a sentence's end or at a line's start
-  std::size_t dashesAt = 0;
+  Place place;
   for (std::size_t at = 0; at < text_.size(); ++at) {
     const char c = text_[at];
     if (c == '\n') {
-      const std::string_view next = LineAt(text_, at + 1);
-      if (next.empty() || BeginsNumberedSense(next)) {
-        breaks_.push_back(at + 1);
-        brackets = 0;
-        ended = true;
-      }
-      lineStart = true;
-      dashes = false;
+      NewLine(at, place);
+    } else if (IsBlank(c)) {
       continue;
-    }
-    if (IsBlank(c))
-      continue;
-    if (c == '-' && at + 1 < text_.size() && text_[at + 1] == '-' &&
-        (at + 2 == text_.size() || IsBlank(text_[at + 2]) || text_[at + 2] == '\n')) {
-      dashes = ended || lineStart;
-      dashesAt = at;
-      lineStart = false;
+    } else if (c == '-' && at + 1 < text_.size() && text_[at + 1] == '-' &&
+               (at + 2 == text_.size() || IsBlank(text_[at + 2]) || text_[at + 2] == '\n')) {
+      place.dashes = place.ended || place.lineStart;
+      place.dashesAt = at;
+      place.lineStart = false;
       ++at;
-      continue;
+    } else if (const std::size_t close = MarkClose(at); close != kNone) {
+      AddMark(at, close, place);
+      at = close;
+    } else {
+      place.brackets += c == '[' || c == '(' ? 1 : 0;
+      place.brackets -= (c == ']' || c == ')') && place.brackets > 0 ? 1 : 0;
+      place.ended = EndsSentence(c) || (place.ended && KeepsEnd(c));
+      place.lineStart = false;
+      place.dashes = false;
     }
-    if (c == '{') {
-      const std::size_t close = text_.find_first_of("{}", at + 1);
-      if (close != kNone && text_[close] == '}') {
-        const bool joined = !headings_.empty() && headings_.back().end <= at &&
-                            JoinsHeading(text_.substr(headings_.back().end, at - headings_.back().end));
-        if (joined) {
-          headings_.back().end = close + 1;
-          ++headings_.back().markCount;
-          marks_.push_back({at, close});
-        } else if (brackets == 0 && ((lineStart && ended) || dashes)) {
-          headings_.push_back({dashes ? dashesAt : at, at, close + 1, marks_.size(), 1});
-          marks_.push_back({at, close});
-        }
-        at = close;
-        lineStart = false;
-        dashes = false;
-        ended = false;
-        continue;
-      }
-    }
-    if (c == '[' || c == '(')
-      ++brackets;
-    if ((c == ']' || c == ')') && brackets > 0)
-      --brackets;
-    ended = EndsSentence(c) || (ended && KeepsEnd(c));
-    lineStart = false;
-    dashes = false;
   }
+}
+
+// A line ends: a blank line or a numbered sense after it ends the
+// paragraph, and its brackets.
+void EntryParts::NewLine(std::size_t at, Place& place) {
+  const std::string_view next = LineAt(text_, at + 1);
+  if (next.empty() || BeginsNumberedSense(next)) {
+    breaks_.push_back(at + 1);
+    place.brackets = 0;
+    place.ended = true;
+  }
+  place.lineStart = true;
+  place.dashes = false;
+}
+
+std::size_t EntryParts::MarkClose(std::size_t at) const noexcept {
+  if (text_[at] != '{')
+    return kNone;
+  const std::size_t close = text_.find_first_of("{}", at + 1);
+  return close != kNone && text_[close] == '}' ? close : kNone;
+}
+
+// A mark joins the heading just before it, begins a heading of its own, or
+// is a mention.
+void EntryParts::AddMark(std::size_t open, std::size_t close, Place& place) {
+  const bool joined = !headings_.empty() && headings_.back().end <= open &&
+                      JoinsHeading(text_.substr(headings_.back().end, open - headings_.back().end));
+  if (joined) {
+    headings_.back().end = close + 1;
+    ++headings_.back().markCount;
+    marks_.push_back({open, close});
+  } else if (place.brackets == 0 && ((place.lineStart && place.ended) || place.dashes)) {
+    headings_.push_back({place.dashes ? place.dashesAt : open, open, close + 1, marks_.size(), 1});
+    marks_.push_back({open, close});
+  }
+  place.lineStart = false;
+  place.dashes = false;
+  place.ended = false;
 }
 
 std::size_t EntryParts::PartEnd(std::size_t heading) const {

@@ -40,7 +40,21 @@ class EntryParts {
     std::size_t firstMark;
     std::size_t markCount;
   };
+  // Where the scan is: the brackets and parentheses open in the
+  // paragraph, whether the text so far ends a sentence, whether only
+  // blanks came since the line began, whether the last word was a run-on's
+  // `--` after a sentence's end or at a line's start, and where.
+  struct Place {
+    int brackets = 0;
+    bool ended = true;
+    bool lineStart = true;
+    bool dashes = false;
+    std::size_t dashesAt = 0;
+  };
   void Scan();
+  void NewLine(std::size_t at, Place& place);
+  [[nodiscard]] std::size_t MarkClose(std::size_t at) const noexcept;
+  void AddMark(std::size_t open, std::size_t close, Place& place);
   [[nodiscard]] std::size_t PartEnd(std::size_t heading) const;
 
   std::string_view text_;

@@ -2,10 +2,12 @@
 // hold less than their whole entry (a part), and how many of those parts
 // have fewer than six words besides marks or begin inside a sentence.
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dict_index.hpp"
@@ -102,51 +104,107 @@ void Keep(std::vector<std::string>& examples, std::string_view line) {
     examples.emplace_back(line.substr(0, kPreviewBytes));
 }
 
+// Where a line's text lies among the entries of its headword's key.
+struct Where {
+  bool whole = false;       // it is an entry, or its rest after the headword
+  bool found = false;       // its letters and digits are inside one
+  bool placed = false;      // its bytes are inside one
+  bool atSentence = false;  // at a place that follows the end of a sentence
+};
+
+// A text that several entries, or one in several places, hold is taken at
+// its best place.
+Where Locate(const std::multimap<std::string, std::size_t>& byKey, const std::vector<Entry>& entries,
+             std::string_view headword, std::string_view text) {
+  Where where;
+  const std::string textSkeleton = sweep::Skeleton(text);
+  const auto [begin, end] = byKey.equal_range(sweep::Skeleton(headword));
+  for (auto it = begin; it != end && !where.whole; ++it) {
+    const Entry& entry = entries[it->second];
+    where.whole =
+        entry.skeleton.ends_with(textSkeleton) && entry.skeleton.size() - textSkeleton.size() <= entry.headSkeleton;
+    where.found = where.found || entry.skeleton.find(textSkeleton) != std::string::npos;
+    const std::string_view unwrapped = entry.unwrapped;
+    for (std::size_t at = unwrapped.find(text); at != std::string_view::npos && !where.atSentence;
+         at = unwrapped.find(text, at + 1)) {
+      where.placed = true;
+      where.atSentence = EndsSentence(unwrapped.substr(0, at));
+    }
+  }
+  return where;
+}
+
 void CountLine(const std::multimap<std::string, std::size_t>& byKey, const std::vector<Entry>& entries,
                std::string_view line, Tally& tally) {
   ++tally.lines;
   const std::size_t space = line.find(' ');
-  if (space == std::string_view::npos) {
-    ++tally.noEntry;
+  const Where where =
+      space == std::string_view::npos ? Where{} : Locate(byKey, entries, line.substr(0, space), line.substr(space + 1));
+  if (where.whole) {
+    ++tally.whole;
     return;
   }
-  const std::string_view text = line.substr(space + 1);
-  const std::string textSkeleton = sweep::Skeleton(text);
-  const auto [begin, end] = byKey.equal_range(sweep::Skeleton(line.substr(0, space)));
-  // A text that several entries, or one in several places, hold is
-  // counted at its best place.
-  bool found = false;
-  bool placed = false;
-  bool atSentence = false;
-  for (auto it = begin; it != end; ++it) {
-    const Entry& entry = entries[it->second];
-    if (entry.skeleton.ends_with(textSkeleton) && entry.skeleton.size() - textSkeleton.size() <= entry.headSkeleton) {
-      ++tally.whole;
-      return;
-    }
-    found = found || entry.skeleton.find(textSkeleton) != std::string::npos;
-    const std::string_view unwrapped = entry.unwrapped;
-    for (std::size_t at = unwrapped.find(text); at != std::string_view::npos && !atSentence;
-         at = unwrapped.find(text, at + 1)) {
-      placed = true;
-      atSentence = EndsSentence(unwrapped.substr(0, at));
-    }
-  }
-  if (!found && !placed) {
+  if (!where.found && !where.placed) {
     ++tally.noEntry;
     return;
   }
   ++tally.parts;
-  if (WordsBesidesMarks(text) < kFewestWords) {
+  if (WordsBesidesMarks(line.substr(space + 1)) < kFewestWords) {
     ++tally.fewWords;
     Keep(tally.fewExamples, line);
   }
-  if (!placed) {
+  if (!where.placed) {
     ++tally.unplaced;
-  } else if (!atSentence) {
+  } else if (!where.atSentence) {
     ++tally.insideSentence;
     Keep(tally.insideExamples, line);
   }
+}
+
+// The database's entries, each once, and the entries of each key, by the
+// key's letters and digits.
+struct Database {
+  std::vector<Entry> entries;
+  std::multimap<std::string, std::size_t> byKey;
+};
+
+Database ReadEntries(const std::vector<convert::IndexRow>& rows, std::string_view data) {
+  const bool escapes = convert::HasGcideKeys(rows);
+  Database database;
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> byPlace;
+  for (const convert::IndexRow& row : rows) {
+    if (row.offset > data.size() || row.length > data.size() - row.offset)
+      continue;
+    const auto [place, added] = byPlace.emplace(std::pair{row.offset, row.length}, database.entries.size());
+    if (added) {
+      std::string repaired;
+      convert::AppendRepairedUtf8(data.substr(row.offset, row.length), repaired);
+      std::string clean;
+      if (escapes)
+        convert::AppendWithEscapesMapped(repaired, clean);
+      else
+        clean = std::move(repaired);
+      Entry entry;
+      entry.unwrapped = convert::Unwrap(clean);
+      entry.skeleton = sweep::Skeleton(entry.unwrapped);
+      entry.headSkeleton = sweep::Skeleton(std::string_view(clean).substr(0, clean.find('\n'))).size();
+      database.entries.push_back(std::move(entry));
+    }
+    database.byKey.emplace(sweep::Skeleton(row.key), place->second);
+  }
+  return database;
+}
+
+void Report(const Tally& tally) {
+  std::printf(
+      "lines %zu, whole entries %zu, parts %zu, parts of fewer than %zu words %zu, "
+      "parts beginning inside a sentence %zu, parts not placed %zu, lines of no entry found %zu\n",
+      tally.lines, tally.whole, tally.parts, kFewestWords, tally.fewWords, tally.insideSentence, tally.unplaced,
+      tally.noEntry);
+  for (const std::string& example : tally.fewExamples)
+    std::printf("  few words: %s\n", example.c_str());
+  for (const std::string& example : tally.insideExamples)
+    std::printf("  inside a sentence: %s\n", example.c_str());
 }
 
 int Run(int argc, char** argv) {
@@ -168,46 +226,15 @@ int Run(int argc, char** argv) {
     (void)std::fprintf(stderr, "define-parts: %s: %s\n", argv[1], failure->what.c_str());
     return 1;
   }
-  const bool escapes = convert::HasGcideKeys(rows);
-  std::vector<Entry> entries;
-  std::map<std::pair<std::uint64_t, std::uint64_t>, std::size_t> byPlace;
-  std::multimap<std::string, std::size_t> byKey;
-  for (const convert::IndexRow& row : rows) {
-    if (row.offset > data.size() || row.length > data.size() - row.offset)
-      continue;
-    const auto [place, added] = byPlace.emplace(std::pair{row.offset, row.length}, entries.size());
-    if (added) {
-      std::string repaired;
-      convert::AppendRepairedUtf8(std::string_view(data).substr(row.offset, row.length), repaired);
-      std::string clean;
-      if (escapes)
-        convert::AppendWithEscapesMapped(repaired, clean);
-      else
-        clean = std::move(repaired);
-      Entry entry;
-      entry.unwrapped = convert::Unwrap(clean);
-      entry.skeleton = sweep::Skeleton(entry.unwrapped);
-      entry.headSkeleton = sweep::Skeleton(std::string_view(clean).substr(0, clean.find('\n'))).size();
-      entries.push_back(std::move(entry));
-    }
-    byKey.emplace(sweep::Skeleton(row.key), place->second);
-  }
+  const Database database = ReadEntries(rows, data);
   Tally tally;
   std::string_view lines = dictionary;
   while (!lines.empty()) {
     const std::size_t newline = lines.find('\n');
-    CountLine(byKey, entries, lines.substr(0, newline), tally);
+    CountLine(database.byKey, database.entries, lines.substr(0, newline), tally);
     lines.remove_prefix(newline == std::string_view::npos ? lines.size() : newline + 1);
   }
-  std::printf(
-      "lines %zu, whole entries %zu, parts %zu, parts of fewer than %zu words %zu, "
-      "parts beginning inside a sentence %zu, parts not placed %zu, lines of no entry found %zu\n",
-      tally.lines, tally.whole, tally.parts, kFewestWords, tally.fewWords, tally.insideSentence, tally.unplaced,
-      tally.noEntry);
-  for (const std::string& example : tally.fewExamples)
-    std::printf("  few words: %s\n", example.c_str());
-  for (const std::string& example : tally.insideExamples)
-    std::printf("  inside a sentence: %s\n", example.c_str());
+  Report(tally);
   return 0;
 }
 
