@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <new>
 #include <optional>
@@ -10,8 +11,11 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "blanks.hpp"
+#include "case_fold.hpp"
 #include "compare.hpp"
 #include "entry_part.hpp"
 #include "entry_text.hpp"
@@ -68,18 +72,21 @@ struct Entry {
   std::string unwrapped;
   std::string_view firstLine;
   bool gcide = false;
-  // The lines made of it so far, as headword and text: most of GCIDE's
-  // extra keys give one that is there already, under the same headword or
-  // one that differs only in case.
-  std::vector<std::pair<std::string, std::string_view>> written;
-  std::deque<std::string> parts;      // the texts of marked parts written
-  std::optional<EntryParts> defined;  // found once a key needs them
+  // The lines made of it so far, as headword folded and text (its place:
+  // each text is made once): most of GCIDE's extra keys give one that is
+  // there already, under the same headword or one that differs only in
+  // case.
+  std::unordered_set<std::string> written;
+  std::deque<std::string> parts;                             // the texts of defined parts written
+  std::unordered_map<const char*, std::string_view> partAt;  // each by where it begins in `clean`
+  std::optional<EntryParts> defined;                         // found once a key needs them
 };
 
 void PrepareEntry(std::string_view body, bool escapes, Entry& entry, DictdCounts& counts) {
   entry.clean.clear();
   entry.written.clear();
   entry.parts.clear();
+  entry.partAt.clear();
   entry.defined.reset();
   entry.gcide = escapes;
   if (escapes) {
@@ -120,6 +127,25 @@ std::string InformationText(std::string_view clean) {
   return Unwrap(clean);
 }
 
+// A line's headword as the lookup compares it (each character's simple
+// case folding) and its text's place, as one key.
+std::string WrittenKey(std::string_view headword, std::string_view text) {
+  std::string key;
+  key.reserve(headword.size() * 4 + 2 * sizeof(std::uintptr_t));
+  while (!headword.empty()) {
+    const DecodedChar decoded = DecodeChar(headword);
+    headword.remove_prefix(decoded.length);
+    const auto folded = static_cast<std::uint32_t>(SimpleFold(decoded.code));
+    for (unsigned shift = 0; shift < 32; shift += 8)
+      key.push_back(static_cast<char>((folded >> shift) & 0xFFU));
+  }
+  for (const std::uintptr_t part : {reinterpret_cast<std::uintptr_t>(text.data()), std::uintptr_t{text.size()}}) {
+    for (unsigned shift = 0; shift < 8 * sizeof part; shift += 8)
+      key.push_back(static_cast<char>((part >> shift) & 0xFFU));
+  }
+  return key;
+}
+
 void AddLine(const std::string& headword, std::string_view text, std::uint64_t order, Entry& entry, LineStore& store,
              DictdCounts& counts) {
   if (headword.empty()) {
@@ -127,12 +153,10 @@ void AddLine(const std::string& headword, std::string_view text, std::uint64_t o
     return;
   }
   // Headwords that differ only in case are one word to the lookup.
-  const auto same = [&](const auto& made) { return made.second == text && CompareStrings(made.first, headword); };
-  if (std::any_of(entry.written.begin(), entry.written.end(), same)) {
+  if (!entry.written.insert(WrittenKey(headword, text)).second) {
     ++counts.repeatsSkipped;
     return;
   }
-  entry.written.emplace_back(headword, text);
   const std::size_t added = store.Add(headword, text, order);
   counts.linesAdded += added;
   counts.linesSplit += added > 1 ? added : 0;
@@ -164,8 +188,10 @@ void AddWord(std::string_view key, std::uint64_t order, Entry& entry, LineStore&
   if (!entry.defined)
     entry.defined.emplace(entry.clean);
   if (const auto part = entry.defined->PartFor(key)) {
-    entry.parts.push_back(Unwrap(*part));
-    AddLine(HeadwordText(key), entry.parts.back(), order, entry, store, counts);
+    auto [at, added] = entry.partAt.try_emplace(part->data());
+    if (added)
+      at->second = entry.parts.emplace_back(Unwrap(*part));
+    AddLine(HeadwordText(key), at->second, order, entry, store, counts);
     return;
   }
   AddLine(HeadwordText(key), entry.unwrapped, order, entry, store, counts);

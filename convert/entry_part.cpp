@@ -1,8 +1,11 @@
 #include "entry_part.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "blanks.hpp"
+#include "case_fold.hpp"
+#include "compare.hpp"
 #include "entry_text.hpp"
 #include "key_spelling.hpp"
 
@@ -70,8 +73,24 @@ bool HasWordsOfItsOwn(std::string_view text, std::size_t fewest) noexcept {
   return fewest == 0;
 }
 
+std::string AsciiLetters(std::string_view text) {
+  std::string letters;
+  while (!text.empty()) {
+    const DecodedChar decoded = DecodeChar(text);
+    text.remove_prefix(decoded.length);
+    const char32_t folded = SimpleFold(decoded.code);
+    const bool digit = folded >= '0' && folded <= '9';
+    if (digit || (folded >= 'a' && folded <= 'z'))
+      letters.push_back(static_cast<char>(folded));
+    else if (folded >= 'A' && folded <= 'Z')
+      letters.push_back(static_cast<char>(folded - 'A' + 'a'));
+  }
+  return letters;
+}
+
 EntryParts::EntryParts(std::string_view text) : text_(text) {
   Scan();
+  IndexNames();
 }
 
 // One pass over the text, which keeps what a mark's place needs (see
@@ -150,21 +169,38 @@ std::size_t EntryParts::PartEnd(std::size_t heading) const {
   return end;
 }
 
-std::optional<std::string_view> EntryParts::PartFor(std::string_view key) const {
+// Each heading's part, where it defines; and the names of the marks of
+// those headings, each with the first heading that has it.
+void EntryParts::IndexNames() {
+  partEnds_.assign(headings_.size(), 0);
+  std::unordered_set<std::string_view> seen;
   for (std::size_t i = 0; i < headings_.size(); ++i) {
     const Heading& heading = headings_[i];
-    const auto names = [&](const Mark& mark) {
-      return SameKey(text_.substr(mark.open + 1, mark.close - mark.open - 1), key);
-    };
-    const auto first = marks_.begin() + static_cast<std::ptrdiff_t>(heading.firstMark);
-    if (std::none_of(first, first + static_cast<std::ptrdiff_t>(heading.markCount), names))
-      continue;
     const std::size_t end = PartEnd(i);
     if (!HasWordsOfItsOwn(text_.substr(heading.end, end - heading.end), kFewestDefiningWords))
       continue;
-    return TrimmedOf(text_.substr(heading.begin, end - heading.begin), [](char c) { return IsBlank(c) || c == '\n'; });
+    partEnds_[i] = end;
+    for (std::size_t m = heading.firstMark; m < heading.firstMark + heading.markCount; ++m) {
+      const std::string_view name = text_.substr(marks_[m].open + 1, marks_[m].close - marks_[m].open - 1);
+      if (seen.insert(name).second)
+        byLetters_[AsciiLetters(name)].push_back({name, i});
+    }
   }
-  return std::nullopt;
+}
+
+std::optional<std::string_view> EntryParts::PartFor(std::string_view key) const {
+  const auto bucket = byLetters_.find(AsciiLetters(key));
+  if (bucket == byLetters_.end())
+    return std::nullopt;
+  std::size_t first = headings_.size();
+  for (const Named& named : bucket->second) {
+    if (named.heading < first && SameKey(named.name, key))
+      first = named.heading;
+  }
+  if (first == headings_.size())
+    return std::nullopt;
+  const std::string_view part = text_.substr(headings_[first].begin, partEnds_[first] - headings_[first].begin);
+  return TrimmedOf(part, [](char c) { return IsBlank(c) || c == '\n'; });
 }
 
 }  // namespace define::convert

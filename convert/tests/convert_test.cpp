@@ -296,6 +296,8 @@ TEST(HeadwordTest, TakesThePartThatDefinesAKey) {
       "   -- {Dis*us\"er}, n. One who has ceased to use a thing at all.\n"
       "   Disused to toil, as the text says. -- {Dis*use\"less}, a. Of no use to anyone at all.\n"
       "   [Old form, now rare.\n      {Disusage}, as the older books of the law have it.]\n"
+      "   {\xE2\x84\xAA"
+      "elvin scale}, the scale of temperature that begins at absolute zero.\n"
       "   {Apple tree}, a tree that bears apples in orchards.\n   2. A sense of its own.\n";
   const struct {
     const char* key;
@@ -318,6 +320,9 @@ TEST(HeadwordTest, TakesThePartThatDefinesAKey) {
       {"disuseless",  // one after a sentence
        "{Dis*use\"less}, a. Of no use to anyone at all.\n   [Old form, now rare.\n"
        "      {Disusage}, as the older books of the law have it.]"},
+      {"kelvin scale",  // the Kelvin sign folds to k
+       "{\xE2\x84\xAA"
+       "elvin scale}, the scale of temperature that begins at absolute zero."},
       {"apple tree", "{Apple tree}, a tree that bears apples in orchards."},  // up to a numbered sense
       {"pear", "(none)"},
   };
