@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstdint>
 #include <deque>
 #include <new>
 #include <optional>
@@ -12,11 +11,8 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "blanks.hpp"
-#include "case_fold.hpp"
-#include "compare.hpp"
 #include "entry_part.hpp"
 #include "entry_text.hpp"
 #include "gcide_escapes.hpp"
@@ -24,6 +20,7 @@
 #include "read_file.hpp"
 #include "signals.hpp"
 #include "utf8_repair.hpp"
+#include "written_lines.hpp"
 
 namespace define::convert {
 
@@ -76,7 +73,7 @@ struct Entry {
   // each text is made once): most of GCIDE's extra keys give one that is
   // there already, under the same headword or one that differs only in
   // case.
-  std::unordered_set<std::string> written;
+  WrittenLines written;
   std::deque<std::string> parts;                             // the texts of defined parts written
   std::unordered_map<const char*, std::string_view> partAt;  // each by where it begins in `clean`
   std::optional<EntryParts> defined;                         // found once a key needs them
@@ -84,7 +81,7 @@ struct Entry {
 
 void PrepareEntry(std::string_view body, bool escapes, Entry& entry, DictdCounts& counts) {
   entry.clean.clear();
-  entry.written.clear();
+  entry.written.Clear();
   entry.parts.clear();
   entry.partAt.clear();
   entry.defined.reset();
@@ -127,25 +124,6 @@ std::string InformationText(std::string_view clean) {
   return Unwrap(clean);
 }
 
-// A line's headword as the lookup compares it (each character's simple
-// case folding) and its text's place, as one key.
-std::string WrittenKey(std::string_view headword, std::string_view text) {
-  std::string key;
-  key.reserve(headword.size() * 4 + 2 * sizeof(std::uintptr_t));
-  while (!headword.empty()) {
-    const DecodedChar decoded = DecodeChar(headword);
-    headword.remove_prefix(decoded.length);
-    const auto folded = static_cast<std::uint32_t>(SimpleFold(decoded.code));
-    for (unsigned shift = 0; shift < 32; shift += 8)
-      key.push_back(static_cast<char>((folded >> shift) & 0xFFU));
-  }
-  for (const std::uintptr_t part : {reinterpret_cast<std::uintptr_t>(text.data()), std::uintptr_t{text.size()}}) {
-    for (unsigned shift = 0; shift < 8 * sizeof part; shift += 8)
-      key.push_back(static_cast<char>((part >> shift) & 0xFFU));
-  }
-  return key;
-}
-
 void AddLine(const std::string& headword, std::string_view text, std::uint64_t order, Entry& entry, LineStore& store,
              DictdCounts& counts) {
   if (headword.empty()) {
@@ -153,7 +131,7 @@ void AddLine(const std::string& headword, std::string_view text, std::uint64_t o
     return;
   }
   // Headwords that differ only in case are one word to the lookup.
-  if (!entry.written.insert(WrittenKey(headword, text)).second) {
+  if (!entry.written.Add(headword, text)) {
     ++counts.repeatsSkipped;
     return;
   }

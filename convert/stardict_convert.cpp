@@ -4,12 +4,9 @@
 
 #include <algorithm>
 #include <limits>
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "byte_input.hpp"
-#include "compare.hpp"
 #include "dict_data.hpp"
 #include "entry_text.hpp"
 #include "key_spelling.hpp"
@@ -21,6 +18,7 @@
 #include "stardict_index.hpp"
 #include "stardict_markup.hpp"
 #include "utf8_repair.hpp"
+#include "written_lines.hpp"
 
 namespace define::convert {
 
@@ -138,9 +136,6 @@ std::string_view AfterLeadingHeadword(std::string_view text, std::size_t end) no
   return rest.starts_with(' ') ? rest.substr(1) : rest;
 }
 
-// The lines made of one entry so far, as headword and text.
-using Written = std::vector<std::pair<std::string, std::string_view>>;
-
 // A form that the entry's first line begins with is written as the line
 // spells it, with the text after it; any other as itself, with the whole
 // text. The index writes each word as a headword already: a spelling
@@ -148,7 +143,7 @@ using Written = std::vector<std::pair<std::string, std::string_view>>;
 // one types.
 
 void AddForm(std::string_view form, std::string_view text, std::uint64_t order, LineStore& store,
-             StarDictCounts& counts, Written& written) {
+             StarDictCounts& counts, WrittenLines& written) {
   const std::string_view firstLine = text.substr(0, text.find(kSeparator));
   std::string headword;
   std::string_view body = text;
@@ -165,17 +160,15 @@ void AddForm(std::string_view form, std::string_view text, std::uint64_t order, 
   }
   // Words that differ only in case (`hi-fi`, `Hi-fi`, `HI-FI`) are one
   // headword to the lookup: the entry's text is written under the first.
-  const auto same = [&](const auto& made) { return made.second == body && CompareStrings(made.first, headword); };
-  if (std::any_of(written.begin(), written.end(), same))
+  if (!written.Add(headword, body))
     return;
-  written.emplace_back(headword, body);
   const std::size_t added = store.Add(headword, body, order);
   counts.linesAdded += added;
   counts.linesSplit += added > 1 ? added : 0;
 }
 
 void AddWord(std::string_view word, std::string_view text, std::uint64_t order, LineStore& store,
-             StarDictCounts& counts, Written& written) {
+             StarDictCounts& counts, WrittenLines& written) {
   for (const std::string& form : WordForms(word))
     AddForm(form, text, order, store, counts, written);
 }
@@ -207,12 +200,12 @@ MaybeFailure AddEntries(const std::vector<StarDictWord>& words, std::vector<Star
   std::stable_sort(synonyms.begin(), synonyms.end(),
                    [](const StarDictSynonym& a, const StarDictSynonym& b) { return a.entry < b.entry; });
   std::string text;
-  Written written;
+  WrittenLines written;
   const Place* previous = nullptr;
   for (const Place& place : places) {
     const std::string_view word = words[place.word].word;
     if (previous == nullptr || place.offset != previous->offset || place.size != previous->size) {
-      written.clear();
+      written.Clear();
       std::string_view entry;
       if (auto failure = data.Entry(place.offset, place.size, entry))
         return AtWord(*failure, place.word, word);
