@@ -178,7 +178,8 @@ Database ReadEntries(const std::vector<convert::IndexRow>& rows, std::string_vie
     const auto [place, added] = byPlace.emplace(std::pair{row.offset, row.length}, database.entries.size());
     if (added) {
       std::string repaired;
-      convert::AppendRepairedUtf8(data.substr(row.offset, row.length), repaired);
+      convert::AppendRepairedUtf8(
+          data.substr(static_cast<std::size_t>(row.offset), static_cast<std::size_t>(row.length)), repaired);
       std::string clean;
       if (escapes)
         convert::AppendWithEscapesMapped(repaired, clean);
