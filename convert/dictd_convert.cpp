@@ -5,12 +5,15 @@
 #include <atomic>
 #include <deque>
 #include <new>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include "blanks.hpp"
+#include "entry_part.hpp"
 #include "entry_text.hpp"
 #include "gcide_escapes.hpp"
 #include "growth_budget.hpp"
@@ -18,6 +21,7 @@
 #include "read_file.hpp"
 #include "signals.hpp"
 #include "utf8_repair.hpp"
+#include "written_lines.hpp"
 
 namespace define::convert {
 
@@ -66,10 +70,15 @@ struct Entry {
   std::string unwrapped;
   std::string_view firstLine;
   bool gcide = false;
-  // The lines made of it so far, as headword and text: most of GCIDE's
-  // extra keys give one that is there already.
-  std::vector<std::pair<std::string, std::string_view>> written;
-  std::deque<std::string> parts;  // the texts of marked parts and information written
+  // The lines made of it so far, as headword folded and text (its place:
+  // each text is made once): most of GCIDE's extra keys give one that is
+  // there already, under the same headword or one that differs only in
+  // case.
+  WrittenLines written;
+  std::deque<std::string> parts;                             // the texts of defined parts and information written
+  std::unordered_map<const char*, std::string_view> partAt;  // each by where it begins in `clean`
+  std::optional<EntryParts> defined;                         // found once a key needs them
+  std::string_view information;                              // its information text, once made
   // What the source's lines may take, and the index line being read.
   GrowthBudget* budget = nullptr;
   std::size_t indexLine = 0;
@@ -77,8 +86,11 @@ struct Entry {
 
 void PrepareEntry(std::string_view body, bool escapes, Entry& entry, DictdCounts& counts) {
   entry.clean.clear();
-  entry.written.clear();
+  entry.written.Clear();
   entry.parts.clear();
+  entry.information = {};
+  entry.partAt.clear();
+  entry.defined.reset();
   entry.gcide = escapes;
   if (escapes) {
     std::string repaired;
@@ -124,15 +136,14 @@ void AddLine(const std::string& headword, std::string_view text, std::uint64_t o
     ++counts.rowsWithoutHeadword;
     return;
   }
-  const auto same = [&](const auto& made) { return made.first == headword && made.second == text; };
-  if (std::any_of(entry.written.begin(), entry.written.end(), same)) {
+  // Headwords that differ only in case are one word to the lookup.
+  if (!entry.written.Add(headword, text)) {
     ++counts.repeatsSkipped;
     return;
   }
   const std::uint64_t bytes = headword.size() + store.label().size() + 4 + text.size();
   if (!entry.budget->Take(bytes, headword, entry.indexLine))
     return;  // told once the window's rows are done
-  entry.written.emplace_back(headword, text);
   const std::size_t added = store.Add(headword, text, order);
   counts.linesAdded += added;
   counts.linesSplit += added > 1 ? added : 0;
@@ -142,12 +153,14 @@ void AddLine(const std::string& headword, std::string_view text, std::uint64_t o
 // for GCIDE, also as its pronunciation spells it: `Caf'e` and `Café`),
 // with the text after it when it begins the line. Any other key names a
 // word inside the entry: it is written as the key, with the part of the
-// entry that is marked as its own, or else the whole entry.
+// entry that defines it, or else the whole entry.
 void AddWord(std::string_view key, std::uint64_t order, Entry& entry, LineStore& store, DictdCounts& counts) {
   const std::string_view line = entry.firstLine;
   if (const auto spelling = FindSpelling(line, key)) {
     const std::string_view form = line.substr(spelling->begin, spelling->end - spelling->begin);
-    const bool leads = std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(spelling->begin), IsBlank);
+    const bool leads =
+        std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(spelling->begin), IsBlank) &&
+        !EndsInsideAWord(line, spelling->end);
     const std::string_view text =
         leads ? AfterHeadword(entry.unwrapped, line.substr(0, spelling->end)) : entry.unwrapped;
     AddLine(HeadwordText(form), text, order, entry, store, counts);
@@ -159,9 +172,13 @@ void AddWord(std::string_view key, std::uint64_t order, Entry& entry, LineStore&
     }
     return;
   }
-  if (const auto part = MarkedPart(entry.clean, key)) {
-    entry.parts.push_back(Unwrap(*part));
-    AddLine(HeadwordText(key), entry.parts.back(), order, entry, store, counts);
+  if (!entry.defined)
+    entry.defined.emplace(entry.clean);
+  if (const auto part = entry.defined->PartFor(key)) {
+    auto [at, added] = entry.partAt.try_emplace(part->data());
+    if (added)
+      at->second = entry.parts.emplace_back(Unwrap(*part));
+    AddLine(HeadwordText(key), at->second, order, entry, store, counts);
     return;
   }
   AddLine(HeadwordText(key), entry.unwrapped, order, entry, store, counts);
@@ -194,10 +211,11 @@ void AddRow(const IndexRow& row, std::uint64_t order, Entry& entry, LineStore& s
     AddWord(empty ? FirstWord(entry.firstLine) : row.key, order, entry, store, counts);
     return;
   }
-  // Kept with the entry, as a part's text is: a later row of the same
-  // entry is compared with it.
-  entry.parts.push_back(InformationText(entry.clean));
-  AddLine(classified.headword, entry.parts.back(), order, entry, store, counts);
+  // Made once and kept with the entry, as a part's text is: a later row
+  // of the same entry is the same line.
+  if (entry.information.data() == nullptr)
+    entry.information = entry.parts.emplace_back(InformationText(entry.clean));
+  AddLine(classified.headword, entry.information, order, entry, store, counts);
 }
 
 // Where a row's entry lies, and which row it is; rows in order of their

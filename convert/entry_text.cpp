@@ -21,15 +21,16 @@ class Joiner {
   explicit Joiner(std::size_t size) { out_.reserve(size); }
 
   // A line without white space at either end, which follows the one
-  // before after a space, or after the separator when `broken`.
-  void AddLine(std::string_view line, bool broken) {
+  // before after a space, or after the separator when `broken`; `rest`
+  // is the text after it.
+  void AddLine(std::string_view line, bool broken, std::string_view rest) {
     if (line.empty())
       return;
     Join(broken, line.front());
     std::size_t run = 0;  // start of the bytes not yet copied
     for (std::size_t at = 0; at < line.size(); ++at) {
       const char c = line[at];
-      if (!NeedsLook(c))
+      if (!NeedsLook(c) || (c == '{' && !IsClosed(line, at, rest)))
         continue;
       if (c == ' ' && IsPlainSpace(line, at, depth_))
         continue;
@@ -51,6 +52,17 @@ class Joiner {
   std::string Take() { return std::move(out_); }
 
  private:
+  // Whether the '{' at `at` opens a cross-reference: the next brace after
+  // it, on its line or after, closes it. Any other is text, which joins no
+  // words and hides no separator.
+  static bool IsClosed(std::string_view line, std::size_t at, std::string_view rest) noexcept {
+    const std::size_t next = line.find_first_of("{}", at + 1);
+    if (next != std::string_view::npos)
+      return line[next] == '}';
+    const std::size_t later = rest.find_first_of("{}");
+    return later != std::string_view::npos && rest[later] == '}';
+  }
+
   static bool NeedsLook(char c) noexcept { return static_cast<unsigned char>(c) <= ' ' || c == '{' || c == '}'; }
 
   // One space between two words, neither of them beside a brace of a
@@ -107,7 +119,7 @@ std::string Unwrap(std::string_view text) {
     broken = broken || line.empty() || BeginsNumberedSense(line);
     if (line.empty())
       continue;
-    joiner.AddLine(line, broken);
+    joiner.AddLine(line, broken, text);
     broken = false;
   }
   return joiner.Take();

@@ -29,6 +29,13 @@ bool BeginsNumberedSense(std::string_view line) noexcept;
 // no pronunciation follows it or `form` is not a part of `text`.
 std::string_view SpelledForm(std::string_view text, std::string_view form, std::string& spelled);
 
+// Whether a spelling that ends at `end` of `line` ends inside a word, before
+// a bracket that the word goes on with (`eukaryo(n)ta`): a text cut there
+// would begin inside that word.
+constexpr bool EndsInsideAWord(std::string_view line, std::size_t end) noexcept {
+  return end < line.size() && (line[end] == '(' || line[end] == '[');
+}
+
 // A headword as the lookup's lines need it: white space trimmed, the words
 // of several joined with '_'.
 std::string HeadwordText(std::string_view form);

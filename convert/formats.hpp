@@ -20,9 +20,12 @@ namespace define::convert {
 struct SourceResult {
   std::string counts;    // for the user's report, in brackets
   std::size_t rows = 0;  // index rows, where the format has an index
-  std::string licence;   // a note of where the data's licence is, told once the lines are written
-  std::string extra;     // the text of the file written beside the output, if the format has one
-  std::string reading;   // the file being read, for a failure that comes from outside the format
+  // The lines the format added to say what the source is (its name, its
+  // description), which no entry of its own gave.
+  std::size_t information = 0;
+  std::string licence;  // a note of where the data's licence is, told once the lines are written
+  std::string extra;    // the text of the file written beside the output, if the format has one
+  std::string reading;  // the file being read, for a failure that comes from outside the format
 };
 
 struct SourceFormat {

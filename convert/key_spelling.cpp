@@ -163,27 +163,6 @@ std::size_t LastLetterEnd(std::string_view key, std::size_t first) noexcept {
   return end;
 }
 
-bool IsLineStart(std::string_view text, std::size_t at) noexcept {
-  while (at > 0 && IsSpaceOrTab(text[at - 1]))
-    --at;
-  return at == 0 || text[at - 1] == '\n';
-}
-
-// Where the part that begins at `from` ends: at a blank line, a line that
-// begins with a mark, a numbered sense, or the end.
-std::size_t PartEnd(std::string_view text, std::size_t from) noexcept {
-  std::size_t lineStart = text.find('\n', from);
-  while (lineStart != kNone) {
-    ++lineStart;
-    const std::size_t lineEnd = text.find('\n', lineStart);
-    const std::string_view line = Trimmed(text.substr(lineStart, lineEnd - lineStart));
-    if (line.empty() || line.starts_with('{') || BeginsNumberedSense(line))
-      return lineStart;
-    lineStart = lineEnd;
-  }
-  return text.size();
-}
-
 // Most lines begin with the key as it is, but for the case of ASCII
 // letters, and an ASCII character that is no letter after it: that is the
 // first spelling, as the full search would find it, at a fraction of its
@@ -235,29 +214,6 @@ std::optional<Spelling> FindSpelling(std::string_view line, std::string_view key
       return Widened(line, Spelling{at, end}, key, keyFirst, keyEnd);
   }
   return std::nullopt;
-}
-
-std::optional<std::string_view> MarkedPart(std::string_view text, std::string_view key) noexcept {
-  std::size_t chosen = kNone;
-  for (std::size_t open = text.find('{'); open != kNone; open = text.find('{', open + 1)) {
-    const std::size_t close = text.find_first_of("{}", open + 1);
-    if (close == kNone)
-      break;
-    if (text[close] == '{' || !SameKey(text.substr(open + 1, close - open - 1), key))
-      continue;
-    if (IsLineStart(text, open)) {
-      chosen = open;
-      break;
-    }
-    if (chosen == kNone)
-      chosen = open;
-  }
-  if (chosen == kNone)
-    return std::nullopt;
-  std::string_view part = text.substr(chosen, PartEnd(text, chosen) - chosen);
-  while (!part.empty() && (IsSpaceOrTab(part.back()) || part.back() == '\n'))
-    part.remove_suffix(1);
-  return part;
 }
 
 }  // namespace define::convert

@@ -25,11 +25,4 @@ bool SameKey(std::string_view a, std::string_view b) noexcept;
 // there too. Nothing when the line does not spell the key.
 std::optional<Spelling> FindSpelling(std::string_view line, std::string_view key) noexcept;
 
-// The part of an entry that a mark `{KEY}` begins (GCIDE marks the run-on
-// and derived forms so): from the mark to the end of its paragraph, a line
-// that begins with the next mark, or the next numbered sense. A mark that
-// begins a line is preferred to one inside a line. Nothing when no mark
-// holds the key.
-std::optional<std::string_view> MarkedPart(std::string_view text, std::string_view key) noexcept;
-
 }  // namespace define::convert

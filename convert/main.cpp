@@ -226,7 +226,7 @@ int MakeSourceLines(const Source& source, LineStore& store, std::string& reading
   if (failure)
     return Fail(*failure);
   report.lines = store.size();
-  if (store.size() > 0)
+  if (store.size() > report.result.information)
     return 0;
   return Fail(source.format->mainFile(source.path), Failure{"gives no line: it holds no entry with a headword"});
 }

@@ -12,12 +12,14 @@
 #include "entry_text.hpp"
 #include "key_spelling.hpp"
 #include "read_file.hpp"
+#include "source_information.hpp"
 #include "stardict_entry.hpp"
 #include "stardict_headword.hpp"
 #include "stardict_ifo.hpp"
 #include "stardict_index.hpp"
 #include "stardict_markup.hpp"
 #include "utf8_repair.hpp"
+#include "written_lines.hpp"
 
 namespace define::convert {
 
@@ -159,12 +161,12 @@ std::string_view AfterLeadingHeadword(std::string_view text, std::size_t end) no
 // further on is most often a pronunciation's (`(a-ban-don)`), which no
 // one types.
 void AddForm(std::string_view form, std::string_view text, std::uint64_t order, GrowthBudget& budget, LineStore& store,
-             StarDictCounts& counts) {
+             StarDictCounts& counts, WrittenLines& written) {
   const std::string_view firstLine = text.substr(0, text.find(kSeparator));
   std::string headword;
   std::string_view body = text;
   const auto spelling = FindSpelling(firstLine, form);
-  if (spelling && spelling->begin == 0) {
+  if (spelling && spelling->begin == 0 && !EndsInsideAWord(firstLine, spelling->end)) {
     headword = HeadwordText(firstLine.substr(0, spelling->end));
     body = AfterLeadingHeadword(text, spelling->end);
   } else {
@@ -174,6 +176,10 @@ void AddForm(std::string_view form, std::string_view text, std::uint64_t order, 
     ++counts.formsWithoutHeadword;
     return;
   }
+  // Words that differ only in case (`hi-fi`, `Hi-fi`, `HI-FI`) are one
+  // headword to the lookup: the entry's text is written under the first.
+  if (!written.Add(headword, body))
+    return;
   if (!budget.Take(headword.size() + store.label().size() + 4 + body.size(), headword, order >> kPieceBits))
     return;
   const std::size_t added = store.Add(headword, body, order);
@@ -182,11 +188,11 @@ void AddForm(std::string_view form, std::string_view text, std::uint64_t order, 
 }
 
 void AddWord(std::string_view word, std::string_view text, std::uint64_t order, GrowthBudget& budget, LineStore& store,
-             StarDictCounts& counts) {
+             StarDictCounts& counts, WrittenLines& written) {
   for (const std::string& form : WordForms(word)) {
     if (budget.exceeded())
       return;
-    AddForm(form, text, order, budget, store, counts);
+    AddForm(form, text, order, budget, store, counts, written);
   }
 }
 
@@ -218,11 +224,13 @@ MaybeFailure AddEntries(const std::vector<StarDictWord>& words, std::vector<Star
   std::stable_sort(synonyms.begin(), synonyms.end(),
                    [](const StarDictSynonym& a, const StarDictSynonym& b) { return a.entry < b.entry; });
   std::string text;
+  WrittenLines written;
   const Place* previous = nullptr;
   std::uint64_t textEnd = 0;  // of the text that the entries so far cover
   for (const Place& place : places) {
     const std::string_view word = words[place.word].word;
     if (previous == nullptr || place.offset != previous->offset || place.size != previous->size) {
+      written.Clear();
       std::string_view entry;
       if (auto failure = data.Entry(place.offset, place.size, entry))
         return AtWord(*failure, place.word, word);
@@ -236,12 +244,12 @@ MaybeFailure AddEntries(const std::vector<StarDictWord>& words, std::vector<Star
     }
     previous = &place;
     const std::uint64_t order = std::uint64_t{place.word} << kPieceBits;
-    AddWord(word, text, order, budget, store, counts);
+    AddWord(word, text, order, budget, store, counts, written);
     const auto [begin, end] =
         std::equal_range(synonyms.begin(), synonyms.end(), StarDictSynonym{{}, place.word},
                          [](const StarDictSynonym& a, const StarDictSynonym& b) { return a.entry < b.entry; });
     for (auto synonym = begin; synonym != end && !budget.exceeded(); ++synonym)
-      AddWord(synonym->word, text, order | (std::uint64_t{1} << (kPieceBits - 1)), budget, store, counts);
+      AddWord(synonym->word, text, order | (std::uint64_t{1} << (kPieceBits - 1)), budget, store, counts, written);
     if (budget.exceeded())
       return AtWord(budget.Refusal(), place.word, word);
   }
@@ -300,6 +308,7 @@ std::optional<FileFailure> ConvertStarDict(const StarDictPaths& paths, LineStore
   close(fd);
   if (failure)
     return FileFailure{paths.data, *failure};
+  counts.informationLines += AddStarDictInformation(info, lines);
   lines.Sort();
   store.Merge(lines);
   counts.words += words.size();

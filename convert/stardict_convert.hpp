@@ -35,6 +35,7 @@ struct StarDictCounts {
   // Fields that are no text (sounds, pictures, lists of files).
   std::size_t resourcesLeftOut = 0;
   std::size_t formsWithoutHeadword = 0;
+  std::size_t informationLines = 0;  // of the .ifo's information entries
 };
 
 // A failure and the file it is about.

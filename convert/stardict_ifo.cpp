@@ -70,6 +70,14 @@ MaybeFailure ReadField(std::string_view key, std::string_view value, StarDictInf
     info.sameTypeSequence = value;
   } else if (key == "bookname") {
     info.bookName = value;
+  } else if (key == "description") {
+    info.description = value;
+  } else if (key == "author") {
+    info.author = value;
+  } else if (key == "website") {
+    info.website = value;
+  } else if (key == "date") {
+    info.date = value;
   }
   return std::nullopt;
 }

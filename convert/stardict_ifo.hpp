@@ -20,6 +20,11 @@ struct StarDictInfo {
   // which then carry no type bytes; empty when each field has its own.
   std::string sameTypeSequence;
   std::string bookName;
+  // What the dictionary tells of itself, for its information entries.
+  std::string description;
+  std::string author;
+  std::string website;
+  std::string date;
 };
 
 // Reads an .ifo file: its magic first line, then KEY=VALUE lines, of which

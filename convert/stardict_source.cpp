@@ -79,6 +79,7 @@ MaybeNamedFailure Make(const std::string& path, LineStore& store, SourceResult& 
   if (auto failure = ConvertStarDict(paths, store, counts))
     return NamedFailure{failure->file, failure->failure};
   result.counts = Details(counts, store.DropRepeats());
+  result.information = counts.informationLines;
   return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "compare.hpp"
 #include "utf8_repair.hpp"
 
 namespace define::convert {
@@ -166,17 +167,21 @@ MaybeFailure AddSynset(std::string_view line, const SenseRanks& ranks, unsigned 
   }
   const std::string_view gloss = TrimEnd(TrimStart(line.substr(bar + 3)));
   std::string text;
-  for (const std::string_view word : words) {
+  for (auto word = words.begin(); word != words.end(); ++word) {
+    // Words that differ only in case (`D`, `d`) are one headword to the
+    // lookup: the first as WordNet lists it has the line.
+    if (std::any_of(words.begin(), word, [&](std::string_view earlier) { return CompareStrings(earlier, *word); }))
+      continue;
     text.clear();
     text.push_back('(');
     text.append(label);
     text.push_back(')');
     text.push_back(' ');
     text.append(gloss);
-    text.append(Synonyms(words, word));
-    if (!budget.Take(word.size() + store.label().size() + 4 + text.size(), word, 0))
+    text.append(Synonyms(words, *word));
+    if (!budget.Take(word->size() + store.label().size() + 4 + text.size(), *word, 0))
       return budget.Refusal();
-    store.Add(word, text, Order(part, RankOf(ranks, word, fields[0]), store.size()));
+    store.Add(*word, text, Order(part, RankOf(ranks, *word, fields[0]), store.size()));
   }
   return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include "dictd_source.hpp"
 #include "growth_budget.hpp"
 #include "read_file.hpp"
+#include "source_information.hpp"
 #include "wordnet.hpp"
 
 namespace define::convert {
@@ -62,6 +63,7 @@ MaybeNamedFailure Make(const std::string& folder, LineStore& store, SourceResult
     if (auto failure = AddWordNetLines(data, ranks, number, part.label, store, budget))
       return NamedFailure{path, *failure};
   }
+  result.information = AddWordNetInformation(result.extra, store);
   store.Sort();
   std::string text = "(";
   text.append(std::to_string(store.DropRepeats())).append(" repeated lines merged)");

@@ -1,6 +1,6 @@
 // An entry's text as the converter makes a line of it, on any bytes: valid
 // UTF-8 after the repair and the escapes, one line without newlines after
-// the unwrapping, a headword spelled inside the first line and a marked
+// the unwrapping, a headword spelled inside the first line and a defined
 // part inside the text, and no stored line past the bound or with a
 // control byte. The bytes before the first tab are the key.
 
@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "entry_part.hpp"
 #include "entry_text.hpp"
 #include "gcide_escapes.hpp"
 #include "key_spelling.hpp"
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string spelled;
     headword = define::convert::HeadwordText(define::convert::SpelledForm(cleanText, form, spelled));
   }
-  if (const auto part = define::convert::MarkedPart(cleanText, key); part && !Inside(*part, cleanText))
+  if (const auto part = define::convert::EntryParts(cleanText).PartFor(key); part && !Inside(*part, cleanText))
     std::abort();
   if (headword.empty())
     headword = "key";

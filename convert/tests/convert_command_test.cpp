@@ -161,8 +161,10 @@ TEST(ConvertCommandTest, WritesWordNetWithItsLicenceBeside) {
     dir.Write(name, "");
   const Result result = Command(dir).Args({"--output=out.txt", "wn"}).Run();
   EXPECT_TRUE(result.ExitedZero()) << result.err;
-  // A headword's senses by part of speech, then as the index ranks them.
+  // A headword's senses by part of speech, then as the index ranks them;
+  // WordNet's name and licence as its information entries.
   EXPECT_EQ(Read(dir.path() / "out.txt"),
+            "00-database-info Licence line\n00-database-short WordNet 3.0\n"
             "a (n.) gloss; synonyms: b_c\nb (n.) noun gloss\nb (v.) first verb\n"
             "B (v.) verb gloss\nb_c (n.) gloss; synonyms: a\n");
   EXPECT_EQ(Read(dir.path() / "LICENSE.WordNet"), "Licence line\n");

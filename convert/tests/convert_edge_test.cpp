@@ -176,7 +176,8 @@ TEST(ConvertEdgeTest, ReplacesALinkItselfAndLeavesWhatItNames) {
     const Result result = Command(dir).Args({"-o", output, "wn"}).Run();
     EXPECT_TRUE(result.ExitedZero()) << output << ": " << result.err;
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.path() / output))) << output;
-    EXPECT_EQ(Read(dir.path() / output), "a (n.) gloss\n") << output;
+    EXPECT_EQ(Read(dir.path() / output), "00-database-info Licence line\n00-database-short WordNet 3.0\na (n.) gloss\n")
+        << output;
   }
   EXPECT_EQ(Read(dir.path() / "real/dictionary.txt"), "old\n");
   struct stat status {};

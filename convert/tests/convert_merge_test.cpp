@@ -53,8 +53,11 @@ TEST(ConvertMergeTest, LabelsEveryLineAndKeepsTheSourcesOrderUnderAHeadword) {
   WriteSources(dir);
   const Result result = Command(dir).Args({"-o", "out.txt", "freedict-fra-eng.index", "wn", "freedict-eng-fra"}).Run();
   ASSERT_TRUE(result.ExitedZero()) << result.err;
+  // Every source names itself under 00-database-short, WordNet too.
   EXPECT_EQ(Read(dir.path() / "out.txt"),
+            "00-database-info [wordnet] Licence line\n"
             "00-database-short [fra-eng] French-English\n"
+            "00-database-short [wordnet] WordNet 3.0\n"
             "00-database-short [eng-fra] English-French\n"
             "cat [eng-fra] /kæt/ chat\n"
             "chat [fra-eng] /ʃa/ <masc> cat\n"
@@ -62,7 +65,7 @@ TEST(ConvertMergeTest, LabelsEveryLineAndKeepsTheSourcesOrderUnderAHeadword) {
             "chat [wordnet] (n.) an informal talk\n"
             "chat [eng-fra] /tʃæt/ bavarder\n");
   EXPECT_EQ(Read(dir.path() / "LICENSE.WordNet"), "Licence line\n");
-  EXPECT_NE(result.err.find("7 lines written to out.txt"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("9 lines written to out.txt"), std::string::npos) << result.err;
 }
 
 TEST(ConvertMergeTest, TakesTheLabelsGivenAndLabelsOneSourceOnlyWhenAsked) {
@@ -140,7 +143,7 @@ TEST(ConvertMergeTest, ReadsStarDictByItsInfoFileOrItsNameAndMergesIt) {
   for (const char* given : {"tiny.ifo", "tiny"}) {
     const Result alone = Command(dir).Args({given}).Run();
     ASSERT_TRUE(alone.ExitedZero()) << alone.err;
-    EXPECT_EQ(alone.out, "chat a feline\nchatte a feline\n") << given;
+    EXPECT_EQ(alone.out, "00-database-short Tiny\nchat a feline\nchatte a feline\n") << given;
   }
   const Result merged = Command(dir).Args({"freedict-fra-eng", "tiny.ifo"}).Run();
   ASSERT_TRUE(merged.ExitedZero()) << merged.err;

@@ -69,7 +69,7 @@ void WriteStarDict(const TempDir& dir, const std::string& name) {
   dir.Write(name + ".syn", syn);
 }
 
-constexpr const char* kStarDictLines = "couch A long seat.\nsofa A long seat.\n";
+constexpr const char* kStarDictLines = "00-database-short Test\ncouch A long seat.\nsofa A long seat.\n";
 
 void WriteWordNet(const TempDir& dir, const std::string& folder) {
   fs::create_directories(dir.path() / folder);
@@ -277,7 +277,7 @@ TEST(ConvertSourcesTest, LooksForABareNameWhereDebianInstallsIt) {
       {"XMLittre", root + "/usr/share/stardict/dic/XMLittre.ifo", kStarDictLines},
       {"XMLittre.ifo", root + "/usr/share/stardict/dic/XMLittre.ifo", kStarDictLines},
       {"here", "", kStarDictLines},
-      {"wn", "", "a (n.) gloss\n"},
+      {"wn", "", "00-database-info Licence line\n00-database-short WordNet 3.0\na (n.) gloss\n"},
   };
   for (const auto& c : cases) {
     const Result result = Command(dir).Env({"DEFINE_CONVERT_TEST_ROOT=" + root}).Args({"-o", "out.txt", c.name}).Run();

@@ -11,6 +11,7 @@
 #include "dict_index.hpp"
 #include "dictd_convert.hpp"
 #include "dictd_fixture.hpp"
+#include "entry_part.hpp"
 #include "entry_text.hpp"
 #include "gcide_escapes.hpp"
 #include "key_spelling.hpp"
@@ -224,6 +225,10 @@ TEST(UnwrapTest, JoinsWrappedTextAndMarksParagraphsAndSenses) {
       {"x\n   100. The hundredth.\n   1000. Not a sense.", "x | 100. The hundredth. 1000. Not a sense."},
       {"улулица\n}}, }}uccello", "улулица }}, }}uccello"},  // braces outside a cross-reference
       {"a} b\n}c {d\n}", "a} b }c {d}"},
+      // A brace that nothing closes is text: the lines after it are joined
+      // and parted as any others.
+      {"Klammer{\n   Synonym: {left brace}\n\n see: {brace}", "Klammer{ Synonym: {left brace} | see: {brace}"},
+      {"({)\nopening { and\n  {x}", "({) opening { and {x}"},
       {"", ""},
   };
   for (const auto& c : cases)
@@ -279,26 +284,55 @@ TEST(HeadwordTest, TakesWhatTheFirstLineSpellsOfTheKey) {
     EXPECT_EQ(Spelled(c.firstLine, c.key), c.headword) << c.firstLine << " / " << c.key;
 }
 
-TEST(HeadwordTest, TakesTheMarkedPartAboutAKey) {
+TEST(HeadwordTest, TakesThePartThatDefinesAKey) {
   const std::string text =
-      "Apple \\Ap\"ple\\, n.\n   1. The fruit. See {Apple of discord}.\n\n"
-      "   {Apple of\n      discord}, a subject of contention.\n\n"
-      "   {Apple of love}, or {Love apple}, the tomato\n      ({Lycopersicum}).\n"
-      "   {Apple tree}, a tree.\n   2. A sense of its own.\n";
+      "Disuse \\Dis*use\"\\, v. t. [imp. & p. p.\n   {Disused}; p. pr. & vb. n. {Disusing}.]\n"
+      "   1. To cease to use; to discontinue the practice of. See {Apple of discord}.\n\n"
+      "   {Apple of\n      discord}, a subject of contention and envy among the gods.\n\n"
+      "   {Apple of love}, or {Love apple}, the tomato, a fruit of the\n      nightshade family ({Lycopersicum}).\n"
+      "   {Apple of the eye}, the pupil of the eye.\n"
+      "   {Astral spirits}, spirits once thought to live in the stars. See under\n"
+      "      {Astral}, which tells of them.\n"
+      "   -- {Dis*us\"er}, n. One who has ceased to use a thing at all.\n"
+      "   Disused to toil, as the text says. -- {Dis*use\"less}, a. Of no use to anyone at all.\n"
+      "   [Old form, now rare.\n      {Disusage}, as the older books of the law have it.]\n"
+      "   {\xE2\x84\xAA"
+      "elvin scale}, the scale of temperature that begins at absolute zero.\n"
+      "   {Apple tree}, a tree that bears apples in orchards.\n   2. A sense of its own.\n";
   const struct {
     const char* key;
     const char* part;
   } cases[] = {
-      {"apple of discord", "{Apple of\n      discord}, a subject of contention."},  // at a line's start first
-      {"love apple", "{Love apple}, the tomato\n      ({Lycopersicum})."},
-      {"apple tree", "{Apple tree}, a tree."},  // up to the next numbered sense
-      {"lycopersicum", "{Lycopersicum})."},
+      {"apple of discord", "{Apple of\n      discord}, a subject of contention and envy among the gods."},
+      {"love apple",  // a heading of two marks
+       "{Apple of love}, or {Love apple}, the tomato, a fruit of the\n      nightshade family ({Lycopersicum})."},
+      {"lycopersicum", "(none)"},  // in parentheses
+      {"disusing", "(none)"},      // in a bracketed note
+      {"disused", "(none)"},
+      {"disusage", "(none)"},  // a bracketed note that goes on past its line           // a bracketed note's mark that
+                               // begins a line
+      {"apple of the eye", "(none)"},  // five words of its own are too few
+      {"astral spirits",               // a mark in the middle of a sentence ends no part
+       "{Astral spirits}, spirits once thought to live in the stars. See under\n      {Astral}, which tells of them."},
+      {"astral", "(none)"},
+      {"disuser",  // a run-on sense, up to the next
+       "{Dis*us\"er}, n. One who has ceased to use a thing at all.\n   Disused to toil, as the text says."},
+      {"disuseless",  // one after a sentence
+       "{Dis*use\"less}, a. Of no use to anyone at all.\n   [Old form, now rare.\n"
+       "      {Disusage}, as the older books of the law have it.]"},
+      {"kelvin scale",  // the Kelvin sign folds to k
+       "{\xE2\x84\xAA"
+       "elvin scale}, the scale of temperature that begins at absolute zero."},
+      {"apple tree", "{Apple tree}, a tree that bears apples in orchards."},  // up to a numbered sense
       {"pear", "(none)"},
   };
+  const EntryParts parts(text);
   for (const auto& c : cases) {
-    const auto part = MarkedPart(text, c.key);
+    const auto part = parts.PartFor(c.key);
     EXPECT_EQ(part ? std::string(*part) : "(none)", c.part) << c.key;
   }
+  EXPECT_TRUE(HasWordsOfItsOwn("{A}, one two [three] {four} five six, seven eight.", 6));
+  EXPECT_FALSE(HasWordsOfItsOwn("{A}, one two [three] {four} five six.", 6));
 }
 
 TEST(HeadwordTest, SpellsAGcideFormAsItsPronunciationDoes) {
@@ -452,6 +486,21 @@ TEST(WordNetTest, MakesALineForEachWordOfASynsetInTheOrderOfItsRank) {
   }
 }
 
+// Headwords that differ only in case are one word to the lookup: a text
+// is written once for them, under the first.
+TEST(WordNetTest, GivesCaseVariantsOfASynsetOneLine) {
+  SenseRanks ranks;
+  LineStore store;
+  ASSERT_FALSE(
+      AddWordNetLines("00000001 03 n 03 D 0 d 0 Dee 0 000 | the 4th letter\n"
+                      "00000002 03 n 02 \xC3\x89t\xC3\xA9 0 \xC3\xA9t\xC3\xA9 0 000 | summer\n",
+                      ranks, 0, "n.", store));
+  store.Sort();
+  EXPECT_EQ(Lines(store), (std::vector<std::string>{"D (n.) the 4th letter; synonyms: d, Dee",
+                                                    "Dee (n.) the 4th letter; synonyms: D, d",
+                                                    "\xC3\x89t\xC3\xA9 (n.) summer; synonyms: \xC3\xA9t\xC3\xA9"}));
+}
+
 TEST(WordNetTest, PutsNounsBeforeVerbsUnderOneHeadword) {
   SenseRanks ranks;
   LineStore store;
@@ -531,6 +580,7 @@ TEST(DictdTest, GivesEveryKeyALineUnderItsOwnSpelling) {
           {{"!", "exclamation mark"}, "exclamation mark\n\n  The character \"!\".\n"},
           {{"00-database-info"}, "A database whose information\nhas no first line of its own.\n"},
           {{""}, " [tag] (x) 〃, おなじ /o̞nˈädʑi/\nditto\n"},  // an empty key: the first word
+          {{"eukaryo"}, "eukaryo(n)ta /x/\nEukaryoten\n"},     // no text begins inside a word
       },
       counts);
   EXPECT_EQ(lines, (std::vector<std::string>{
@@ -541,6 +591,7 @@ TEST(DictdTest, GivesEveryKeyALineUnderItsOwnSpelling) {
                        "acojonar [vulg.] acojonar /akoxonˈaɾ/ to scare",
                        "afisa ofisa poster",
                        "C++ A language.",
+                       "eukaryo eukaryo(n)ta /x/ Eukaryoten",
                        "exclamation_mark The character \"!\".",
                        "LIAR n. A lawyer with a roving commission.",
                        "ofisa afisa, ofisa poster",
@@ -563,6 +614,21 @@ TEST(DictdTest, WritesTheInformationOnceHoweverManyRowsListIt) {
   EXPECT_EQ(counts.repeatsSkipped, 2U);
 }
 
+TEST(DictdTest, WritesOneTextOnceUnderHeadwordsThatDifferInCase) {
+  DictdCounts counts;
+  const std::vector<std::string> lines = Convert(
+      {
+          {{"Rock snake", "rock snake", "ROCK SNAKE", "python"}, "Python \\Py\"thon\\, n.\n   A large snake.\n"},
+          {{"rock snake"}, "Boa \\Bo\"a\\, n.\n   Another snake.\n"},  // another text
+      },
+      counts);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Python \\Py\"thon\\, n. A large snake.",
+                       "Rock_snake Python \\Py\"thon\\, n. A large snake.",
+                       "rock_snake Boa \\Bo\"a\\, n. Another snake.",
+                   }));
+}
+
 TEST(DictdTest, GivesGcideRunOnFormsTheirPartAndBothSpellings) {
   DictdCounts counts;
   const std::vector<std::string> lines = Convert(
@@ -570,16 +636,16 @@ TEST(DictdTest, GivesGcideRunOnFormsTheirPartAndBothSpellings) {
           {{"00-gcide-url"}, "00-gcide-url\n   ftp://example\n"},
           {{"Apple", "Apple of discord", "Apple tree"},
            "Apple \\Ap\"ple\\ ([a^]p\"p'l), n.\n   1. The fruit.\n\n   {Apple of discord}, a subject of\n"
-           "      contention.\n\n   {Apple tree}, a tree.\n   2. A second sense.\n"},
+           "      contention and envy.\n\n   {Apple tree}, a tree that bears the fruit.\n   2. A second sense.\n"},
           {{"Caf'e"}, "Caf'e \\Ca`f['e]\"\\, n.\n   A coffeehouse.\n"},
       },
       counts);
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "00-gcide-url ftp://example",
                        "Apple \\Ap\"ple\\ (ăp\"p'l), n. | 1. The fruit. | {Apple of discord}, a subject of "
-                       "contention. | {Apple tree}, a tree. | 2. A second sense.",
-                       "Apple_of_discord {Apple of discord}, a subject of contention.",
-                       "Apple_tree {Apple tree}, a tree.",
+                       "contention and envy. | {Apple tree}, a tree that bears the fruit. | 2. A second sense.",
+                       "Apple_of_discord {Apple of discord}, a subject of contention and envy.",
+                       "Apple_tree {Apple tree}, a tree that bears the fruit.",
                        "Caf'e \\Ca`fé\"\\, n. A coffeehouse.",
                        "Café \\Ca`fé\"\\, n. A coffeehouse.",
                    }));

@@ -482,6 +482,7 @@ TEST(StarDictConvertTest, GivesEachFormOfAWordItsLineInTheIndexOrder) {
   const Converted converted = Convert(dir, "littre");
   ASSERT_FALSE(converted.failure) << converted.failure->failure.what;
   const std::vector<std::string> expected = {
+      "00-database-short Test",
       "A (a) verbe AVOIR.",
       "ELEVE élève, celui qui reçoit des leçons",
       "JASERAN (ja-ze-ran) s. m. | Second.",
@@ -506,7 +507,8 @@ TEST(StarDictConvertTest, ReadsEveryVariantOfTheFormatToTheSameLines) {
   WriteStarDict(dir, "plain", entries, plain);
   const Converted expected = Convert(dir, "plain");
   ASSERT_FALSE(expected.failure);
-  const std::vector<std::string> lines = {"other /o/ | an <other>", "Other /o/ | an <other>", "word /w/ | the text"};
+  // "Other" differs from "other" only in case: one line of the text.
+  const std::vector<std::string> lines = {"00-database-short Test", "other /o/ | an <other>", "word /w/ | the text"};
   EXPECT_EQ(expected.lines, lines);
 
   std::vector<std::pair<std::string, Variant>> variants;
@@ -546,8 +548,13 @@ TEST(StarDictConvertTest, GivesSynonymsTheEntryTheyFind) {
   WriteStarDict(dir, "syn", {{{"first"}, "one"}, {{"second"}, "two\xFF"}}, variant);
   const Converted converted = Convert(dir, "syn");
   ASSERT_FALSE(converted.failure) << converted.failure->failure.what;
-  const std::vector<std::string> expected = {"alias two\xEF\xBF\xBD", "also two\xEF\xBF\xBD",   "first one",
-                                             "first two\xEF\xBF\xBD", "second two\xEF\xBF\xBD", "sound one"};
+  const std::vector<std::string> expected = {"00-database-short Test",
+                                             "alias two\xEF\xBF\xBD",
+                                             "also two\xEF\xBF\xBD",
+                                             "first one",
+                                             "first two\xEF\xBF\xBD",
+                                             "second two\xEF\xBF\xBD",
+                                             "sound one"};
   EXPECT_EQ(converted.lines, expected);
   EXPECT_EQ(converted.counts.synonyms, 4U);
   EXPECT_EQ(converted.counts.bytesReplaced, 1U);
