@@ -2,55 +2,13 @@
 
 #include "blanks.hpp"
 #include "case_fold.hpp"
+#include "char_kind.hpp"
 #include "compare.hpp"
 #include "entry_text.hpp"
 
 namespace define::convert {
 
 namespace {
-
-enum class Kind : unsigned char { kLetter, kMark, kOther };
-
-bool InRange(char32_t c, char32_t low, char32_t high) noexcept {
-  return c >= low && c <= high;
-}
-
-bool IsCombiningMark(char32_t c) noexcept {
-  return InRange(c, 0x0300, 0x036F) || InRange(c, 0x1AB0, 0x1AFF) || InRange(c, 0x1DC0, 0x1DFF) ||
-         InRange(c, 0x20D0, 0x20FF) || InRange(c, 0xFE20, 0xFE2F);
-}
-
-// Latin-1's letters and digits among its signs: ª ² ³ µ ¹ º ¼ ½ ¾. A
-// line that has one where the key has none (`D²-statistic` for the key
-// `dstatistic`) does not spell the key.
-bool IsLatin1LetterOrDigit(char32_t c) noexcept {
-  return c == 0xAA || c == 0xB2 || c == 0xB3 || c == 0xB5 || c == 0xB9 || c == 0xBA || InRange(c, 0xBC, 0xBE);
-}
-
-// Punctuation and symbols outside ASCII that stand between words as
-// ASCII's do: Latin-1's, the general punctuation, the arrows and shapes,
-// the CJK and full-width punctuation, and the replacement character.
-// Every other character counts as a letter: the keys of an index are made
-// of them.
-bool IsOtherPunctuation(char32_t c) noexcept {
-  if (InRange(c, 0x80, 0xBF))
-    return !IsLatin1LetterOrDigit(c);
-  return c == 0xD7 || c == 0xF7 || InRange(c, 0x2000, 0x206F) || InRange(c, 0x2190, 0x23FF) ||
-         InRange(c, 0x25A0, 0x27BF) || InRange(c, 0x2E00, 0x2E7F) || InRange(c, 0x3000, 0x3004) ||
-         InRange(c, 0x3008, 0x3020) || InRange(c, 0xFE30, 0xFE6F) || InRange(c, 0xFF01, 0xFF0F) ||
-         InRange(c, 0xFF1A, 0xFF20) || InRange(c, 0xFF3B, 0xFF40) || InRange(c, 0xFF5B, 0xFF65) || c == 0xFFFD;
-}
-
-Kind KindOf(char32_t c) noexcept {
-  if (c < 0x80) {
-    const char32_t lower = c | 0x20U;
-    const bool letter = (c >= '0' && c <= '9') || (lower >= 'a' && lower <= 'z');
-    return letter ? Kind::kLetter : Kind::kOther;
-  }
-  if (IsCombiningMark(c))
-    return Kind::kMark;
-  return IsOtherPunctuation(c) ? Kind::kOther : Kind::kLetter;
-}
 
 struct Char {
   char32_t folded = 0;
@@ -224,6 +182,7 @@ std::optional<Spelling> FindSpelling(std::string_view line, std::string_view key
   const std::size_t keyFirst = NextLetter(key, 0);
   if (keyFirst != kNone && BeginsWithKey(line, key))
     return Spelling{0, key.size()};
+  line = line.substr(0, kSpellingReach);
   if (keyFirst == kNone)
     return FindLiteral(line, key);
   const std::size_t keyEnd = LastLetterEnd(key, keyFirst);

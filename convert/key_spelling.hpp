@@ -22,7 +22,11 @@ bool SameKey(std::string_view a, std::string_view b) noexcept;
 // the key's, as SameKey compares them, beginning and ending at the edges
 // of words. The punctuation that the key has before its first letter or
 // after its last (`(E)-2-butene`, `C++`) is taken in where the line has it
-// there too. Nothing when the line does not spell the key.
+// there too. Nothing when the line does not spell the key. Only the
+// first kSpellingReach bytes of the line are looked at, so that the many
+// keys of one long entry take time that grows with their own length, not
+// with the entry's.
+constexpr std::size_t kSpellingReach = 4096;
 std::optional<Spelling> FindSpelling(std::string_view line, std::string_view key) noexcept;
 
 // The part of an entry that a mark `{KEY}` begins (GCIDE marks the run-on

@@ -10,7 +10,7 @@
 #include "byte_input.hpp"
 #include "dict_data.hpp"
 #include "entry_text.hpp"
-#include "key_spelling.hpp"
+#include "headword_forms.hpp"
 #include "read_file.hpp"
 #include "stardict_entry.hpp"
 #include "stardict_headword.hpp"
@@ -154,31 +154,37 @@ std::string_view AfterLeadingHeadword(std::string_view text, std::size_t end) no
 }
 
 // A form that the entry's first line begins with is written as the line
-// spells it, with the text after it; any other as itself, with the whole
-// text. The index writes each word as a headword already: a spelling
-// further on is most often a pronunciation's (`(a-ban-don)`), which no
-// one types.
+// spells it, with the text after it (and as the index gives it too, where
+// the line writes marks or signs that the form leaves out); any other as
+// itself, with the whole text. The index writes each word as a headword
+// already: a spelling further on is most often a pronunciation's
+// (`(a-ban-don)`), which no one types.
 void AddForm(std::string_view form, std::string_view text, std::uint64_t order, GrowthBudget& budget, LineStore& store,
              StarDictCounts& counts) {
   const std::string_view firstLine = text.substr(0, text.find(kSeparator));
-  std::string headword;
+  std::vector<std::string> headwords;
   std::string_view body = text;
-  const auto spelling = FindSpelling(firstLine, form);
+  const auto spelling = FindWrittenForm(firstLine, form);
   if (spelling && spelling->begin == 0) {
-    headword = HeadwordText(firstLine.substr(0, spelling->end));
+    const std::string_view written = firstLine.substr(0, spelling->end);
+    headwords.push_back(HeadwordText(written));
+    if (HasSignsTheKeyLacks(written, form))
+      headwords.push_back(HeadwordText(form));
     body = AfterLeadingHeadword(text, spelling->end);
   } else {
-    headword = HeadwordText(form);
+    headwords.push_back(HeadwordText(form));
   }
-  if (headword.empty()) {
-    ++counts.formsWithoutHeadword;
-    return;
+  for (const std::string& headword : headwords) {
+    if (headword.empty()) {
+      ++counts.formsWithoutHeadword;
+      continue;
+    }
+    if (!budget.Take(headword.size() + store.label().size() + 4 + body.size(), headword, order >> kPieceBits))
+      return;
+    const std::size_t added = store.Add(headword, body, order);
+    counts.linesAdded += added;
+    counts.linesSplit += added > 1 ? added : 0;
   }
-  if (!budget.Take(headword.size() + store.label().size() + 4 + body.size(), headword, order >> kPieceBits))
-    return;
-  const std::size_t added = store.Add(headword, body, order);
-  counts.linesAdded += added;
-  counts.linesSplit += added > 1 ? added : 0;
 }
 
 void AddWord(std::string_view word, std::string_view text, std::uint64_t order, GrowthBudget& budget, LineStore& store,

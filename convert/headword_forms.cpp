@@ -1,0 +1,145 @@
+#include "headword_forms.hpp"
+
+#include <array>
+
+#include "blanks.hpp"
+#include "char_kind.hpp"
+#include "compare.hpp"
+
+namespace define::convert {
+
+namespace {
+
+constexpr std::string_view kOpening = "([{<";
+constexpr std::string_view kClosing = ")]}>";
+constexpr std::size_t kNone = std::string_view::npos;
+
+// The deepest nesting looked at; a deeper group counts as cut.
+constexpr std::size_t kMostDepth = 16;
+
+bool HasLetter(std::string_view text) noexcept {
+  while (!text.empty()) {
+    const DecodedChar decoded = DecodeChar(text);
+    if (KindOf(decoded.code) == Kind::kLetter)
+      return true;
+    text.remove_prefix(decoded.length);
+  }
+  return false;
+}
+
+// Where [begin, end) of `text` first cuts a bracket: an opening bracket
+// after a blank (but at `begin`), or a closing one that is not its
+// opening's, or the first of the openings left open at the end; kNone
+// when none is cut. `open` gets the openings left open at the end, when
+// every one of them follows a letter.
+struct Cut {
+  std::size_t at = kNone;
+  std::array<char, kMostDepth> open{};
+  std::size_t depth = 0;
+  std::size_t outermost = kNone;  // where the first opening left open stands
+};
+
+Cut FirstCut(std::string_view text, std::size_t begin, std::size_t end) noexcept {
+  Cut cut;
+  std::array<std::size_t, kMostDepth> where{};
+  for (std::size_t i = begin; i < end; ++i) {
+    const char c = text[i];
+    if (const std::size_t kind = kOpening.find(c); kind != kNone) {
+      if ((i > begin && IsBlank(text[i - 1])) || cut.depth == kMostDepth) {
+        cut.at = i;
+        return cut;
+      }
+      where[cut.depth] = i;
+      cut.open[cut.depth++] = kClosing[kind];
+    } else if (kClosing.find(c) != kNone) {
+      if (cut.depth == 0 || cut.open[cut.depth - 1] != c) {
+        cut.at = i;
+        return cut;
+      }
+      --cut.depth;
+    }
+  }
+  if (cut.depth > 0) {
+    cut.outermost = where[0];
+    cut.at = where[0];
+  }
+  return cut;
+}
+
+}  // namespace
+
+std::optional<Spelling> BracketsWhole(std::string_view line, Spelling spelling) noexcept {
+  const Cut cut = FirstCut(line, spelling.begin, spelling.end);
+  if (cut.at == kNone)
+    return spelling;
+  if (cut.outermost != kNone && cut.outermost > spelling.begin && !IsBlank(line[cut.outermost - 1])) {
+    // A group opened inside a word ends where its closings follow at once.
+    std::size_t end = spelling.end;
+    std::size_t depth = cut.depth;
+    while (depth > 0 && end < line.size() && line[end] == cut.open[depth - 1]) {
+      ++end;
+      --depth;
+    }
+    if (depth == 0)
+      return Spelling{spelling.begin, end};
+  }
+  std::size_t end = cut.at;
+  while (end > spelling.begin && (IsBlank(line[end - 1]) || line[end - 1] == ',' || line[end - 1] == ';' ||
+                                  line[end - 1] == ':'))
+    --end;
+  if (!HasLetter(line.substr(spelling.begin, end - spelling.begin)))
+    return std::nullopt;
+  return Spelling{spelling.begin, end};
+}
+
+bool HasLetterOrDigit(std::string_view text) noexcept {
+  return HasLetter(text);
+}
+
+std::optional<Spelling> FindWrittenForm(std::string_view line, std::string_view key) noexcept {
+  const auto spelling = FindSpelling(line, key);
+  return spelling ? BracketsWhole(line, *spelling) : std::nullopt;
+}
+
+namespace {
+
+// The marks and the characters outside ASCII that are no letters.
+std::size_t SignsIn(std::string_view text) noexcept {
+  std::size_t signs = 0;
+  while (!text.empty()) {
+    const DecodedChar decoded = DecodeChar(text);
+    if (decoded.code >= 0x80 && KindOf(decoded.code) != Kind::kLetter)
+      ++signs;
+    text.remove_prefix(decoded.length);
+  }
+  return signs;
+}
+
+}  // namespace
+
+bool HasSignsTheKeyLacks(std::string_view form, std::string_view key) noexcept {
+  return SignsIn(form) > SignsIn(key);
+}
+
+bool CutsBracket(std::string_view headword) noexcept {
+  return HasLetter(headword) && FirstCut(headword, 0, headword.size()).at != kNone;
+}
+
+std::vector<std::string_view> CommaForms(std::string_view written) {
+  std::vector<std::string_view> forms;
+  std::string_view rest = written;
+  for (;;) {
+    const std::size_t comma = rest.find(", ");
+    const std::string_view form = Trimmed(rest.substr(0, comma));
+    if (form.empty() || form.find_first_of(" \t") != kNone || !HasLetter(form) ||
+        form.find_first_of("([{<") != kNone)
+      return {written};
+    forms.push_back(form);
+    if (comma == kNone)
+      break;
+    rest.remove_prefix(comma + 2);
+  }
+  return forms;
+}
+
+}  // namespace define::convert
