@@ -125,14 +125,32 @@ bool CutsBracket(std::string_view headword) noexcept {
   return HasLetter(headword) && FirstCut(headword, 0, headword.size()).at != kNone;
 }
 
+namespace {
+
+bool LetterOrMarkAt(std::string_view text, std::size_t at) noexcept {
+  return KindOf(DecodeChar(text.substr(at)).code) != Kind::kOther;
+}
+
+// Whether `form` is one word: no blank, and a letter (or its mark) at
+// either end, so that `Ma"ny\` and `(x)` are none.
+bool IsOneWord(std::string_view form) noexcept {
+  if (form.empty() || form.find_first_of(" \t") != kNone || !LetterOrMarkAt(form, 0))
+    return false;
+  std::size_t last = form.size() - 1;
+  while (last > 0 && (static_cast<unsigned char>(form[last]) & 0xC0U) == 0x80U)
+    --last;
+  return LetterOrMarkAt(form, last);
+}
+
+}  // namespace
+
 std::vector<std::string_view> CommaForms(std::string_view written) {
   std::vector<std::string_view> forms;
   std::string_view rest = written;
   for (;;) {
     const std::size_t comma = rest.find(", ");
     const std::string_view form = Trimmed(rest.substr(0, comma));
-    if (form.empty() || form.find_first_of(" \t") != kNone || !HasLetter(form) ||
-        form.find_first_of("([{<") != kNone)
+    if (!IsOneWord(form))
       return {written};
     forms.push_back(form);
     if (comma == kNone)

@@ -33,8 +33,8 @@ bool CutsBracket(std::string_view headword) noexcept;
 bool HasLetterOrDigit(std::string_view text) noexcept;
 
 // The forms of a written headword that lists them with commas
-// (`automaton, automata`), when each is one word; the headword itself
-// otherwise.
+// (`automaton, automata`), when each is one word that begins and ends
+// with a letter; the headword itself otherwise.
 std::vector<std::string_view> CommaForms(std::string_view written);
 
 }  // namespace define::convert
