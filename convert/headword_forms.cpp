@@ -66,9 +66,26 @@ Cut FirstCut(std::string_view text, std::size_t begin, std::size_t end) noexcept
   return cut;
 }
 
+// Whether a bracket right before the spelling opens a group that closes
+// inside it with the word going on after it (`(E)-2-butene`, not `(a) b`).
+bool OpensTheWord(std::string_view line, Spelling spelling) noexcept {
+  if (spelling.begin == 0)
+    return false;
+  const std::size_t kind = kOpening.find(line[spelling.begin - 1]);
+  if (kind == kNone)
+    return false;
+  const std::size_t close = line.find(kClosing[kind], spelling.begin);
+  if (close == kNone || close >= spelling.end)
+    return false;
+  const std::string_view after = line.substr(close + 1, spelling.end - close - 1);
+  return HasLetter(after.substr(0, after.find_first_of(" \t")));
+}
+
 }  // namespace
 
 std::optional<Spelling> BracketsWhole(std::string_view line, Spelling spelling) noexcept {
+  if (OpensTheWord(line, spelling))
+    --spelling.begin;
   const Cut cut = FirstCut(line, spelling.begin, spelling.end);
   if (cut.at == kNone)
     return spelling;
@@ -84,8 +101,8 @@ std::optional<Spelling> BracketsWhole(std::string_view line, Spelling spelling) 
       return Spelling{spelling.begin, end};
   }
   std::size_t end = cut.at;
-  while (end > spelling.begin && (IsBlank(line[end - 1]) || line[end - 1] == ',' || line[end - 1] == ';' ||
-                                  line[end - 1] == ':'))
+  while (end > spelling.begin &&
+         (IsBlank(line[end - 1]) || line[end - 1] == ',' || line[end - 1] == ';' || line[end - 1] == ':'))
     --end;
   if (!HasLetter(line.substr(spelling.begin, end - spelling.begin)))
     return std::nullopt;

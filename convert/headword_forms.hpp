@@ -12,7 +12,9 @@ namespace define::convert {
 // bracket that it would cut in two, or that opens after a blank inside
 // it (a gloss, `adder (snake)`, is no part of a headword), and widened
 // over the closing brackets that follow it where a group opens inside a
-// word (`aluminium(I)`). Nothing when no letter is left before the cut.
+// word (`aluminium(I)`), and back over an opening bracket right before it
+// whose group closes inside the word (`(E)-2-butene`). Nothing when no
+// letter is left before the cut.
 std::optional<Spelling> BracketsWhole(std::string_view line, Spelling spelling) noexcept;
 
 // Where `line` writes `key` as a headword: its spelling (FindSpelling)

@@ -186,8 +186,9 @@ std::optional<Spelling> FindSpelling(std::string_view line, std::string_view key
   if (keyFirst == kNone)
     return FindLiteral(line, key);
   const std::size_t keyEnd = LastLetterEnd(key, keyFirst);
+  const char32_t first = CharAt(key, keyFirst).folded;
   for (std::size_t at = NextLetter(line, 0); at != kNone; at = NextLetter(line, CharAt(line, at).end)) {
-    if (!BeginsWord(line, at))
+    if (CharAt(line, at).folded != first || !BeginsWord(line, at))
       continue;
     const std::size_t end = MatchFrom(line, at, key, keyFirst);
     if (end != kNone && !LetterAt(line, end))

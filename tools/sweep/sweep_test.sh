@@ -31,8 +31,8 @@ expect_status() {
 
 run --build "$build" --examples 1 "$dir/tiny.index"
 expect_status 0 "a sweep"
-grep -Eq '^tiny +4 +2 +2 +50\.00% +2 +0$' <<<"$out" || fail "no row of the database in: $out"
-grep -Eq '^total \(1 databases\) +4 +2 +2 +50\.00% +2 +0$' <<<"$out" || fail "no total in: $out"
+grep -Eq '^tiny +4 +2 +2 +50\.00% +2 +0 +2 +0 +0 +0$' <<<"$out" || fail "no row of the database in: $out"
+grep -Eq '^total \(1 databases\) +4 +2 +2 +50\.00% +2 +0 +2 +0 +0 +0$' <<<"$out" || fail "no total in: $out"
 grep -Fxq '1 server entries left out' <<<"$out" || fail "the server entry not told in: $out"
 examples=$(grep -Fxc -e '  no headword:  => LIAR, n. A lawyer.' -e '  no headword:  => DEVIL, n. A fiend.' \
   <<<"$out" || true)
@@ -47,6 +47,15 @@ expect_status 1 "a database over its bound"
 run --build "$build" --max-missed 100 "$dir/tiny.index"
 expect_status 1 "the total over a quarter of the bound"
 [[ $err == *'all databases together miss 50.00% of their rows, more than 25%'* ]] || fail "the total not told: $err"
+
+# A key that the entry does not spell is its headword as it is, here one
+# that opens a bracket after a blank.
+printf 'something else\n' >"$dir/cut.dict"
+printf 'x (y\tA\tP\n' >"$dir/cut.index"
+run --build "$build" "$dir/cut.index"
+expect_status 1 "a headword that cuts a bracket"
+[[ $err == *'cut has 1 headwords that cut a bracket'* ]] || fail "the cut bracket not told: $err"
+grep -Fxq '  cuts a bracket: x_(y => x_(y something else' <<<"$out" || fail "the cut headword not shown: $out"
 
 run --build "$build" "$dir/missing.index"
 expect_status 1 "a database that is not there"
