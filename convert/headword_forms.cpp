@@ -27,16 +27,17 @@ bool HasLetter(std::string_view text) noexcept {
   return false;
 }
 
-// Where [begin, end) of `text` first cuts a bracket: an opening bracket
-// after a blank (but at `begin`), or a closing one that is not its
-// opening's, or the first of the openings left open at the end; kNone
-// when none is cut. `open` gets the openings left open at the end, when
-// every one of them follows a letter.
+// Where [begin, end) of `text` must be cut for its brackets to be whole:
+// before an opening bracket after a blank (but at `begin`) or a closing
+// one that is not its opening's, or, when groups are open there, before
+// the first of them that is open; kNone when nothing is cut. `open` and
+// `depth` tell the groups left open at the end, when nothing is cut
+// before it.
 struct Cut {
   std::size_t at = kNone;
+  bool atEnd = false;
   std::array<char, kMostDepth> open{};
   std::size_t depth = 0;
-  std::size_t outermost = kNone;  // where the first opening left open stands
 };
 
 Cut FirstCut(std::string_view text, std::size_t begin, std::size_t end) noexcept {
@@ -44,24 +45,27 @@ Cut FirstCut(std::string_view text, std::size_t begin, std::size_t end) noexcept
   std::array<std::size_t, kMostDepth> where{};
   for (std::size_t i = begin; i < end; ++i) {
     const char c = text[i];
-    if (const std::size_t kind = kOpening.find(c); kind != kNone) {
-      if ((i > begin && IsBlank(text[i - 1])) || cut.depth == kMostDepth) {
-        cut.at = i;
-        return cut;
-      }
+    const std::size_t kind = kOpening.find(c);
+    const bool opens = kind != kNone;
+    const bool closes = !opens && kClosing.find(c) != kNone;
+    if (opens && ((i > begin && IsBlank(text[i - 1])) || cut.depth == kMostDepth)) {
+      cut.at = cut.depth > 0 ? where[0] : i;
+      return cut;
+    }
+    if (closes && (cut.depth == 0 || cut.open[cut.depth - 1] != c)) {
+      cut.at = cut.depth > 0 ? where[0] : i;
+      return cut;
+    }
+    if (opens) {
       where[cut.depth] = i;
       cut.open[cut.depth++] = kClosing[kind];
-    } else if (kClosing.find(c) != kNone) {
-      if (cut.depth == 0 || cut.open[cut.depth - 1] != c) {
-        cut.at = i;
-        return cut;
-      }
+    } else if (closes) {
       --cut.depth;
     }
   }
   if (cut.depth > 0) {
-    cut.outermost = where[0];
     cut.at = where[0];
+    cut.atEnd = true;
   }
   return cut;
 }
@@ -89,7 +93,7 @@ std::optional<Spelling> BracketsWhole(std::string_view line, Spelling spelling) 
   const Cut cut = FirstCut(line, spelling.begin, spelling.end);
   if (cut.at == kNone)
     return spelling;
-  if (cut.outermost != kNone && cut.outermost > spelling.begin && !IsBlank(line[cut.outermost - 1])) {
+  if (cut.atEnd && cut.at > spelling.begin && !IsBlank(line[cut.at - 1])) {
     // A group opened inside a word ends where its closings follow at once.
     std::size_t end = spelling.end;
     std::size_t depth = cut.depth;
@@ -134,8 +138,8 @@ std::size_t SignsIn(std::string_view text) noexcept {
 
 }  // namespace
 
-bool HasSignsTheKeyLacks(std::string_view form, std::string_view key) noexcept {
-  return SignsIn(form) > SignsIn(key);
+bool HasSignsTheKeyLacks(std::string_view written, std::string_view key) noexcept {
+  return SignsIn(written) > SignsIn(key);
 }
 
 bool CutsBracket(std::string_view headword) noexcept {

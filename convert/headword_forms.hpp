@@ -21,11 +21,11 @@ std::optional<Spelling> BracketsWhole(std::string_view line, Spelling spelling) 
 // with the brackets whole.
 std::optional<Spelling> FindWrittenForm(std::string_view line, std::string_view key) noexcept;
 
-// Whether the written form of a key has marks or punctuation outside
+// Whether the form `written` of a key has marks or punctuation outside
 // ASCII that the key has not (`अनुवाक` for `अनवक`, `サイン・オン` for
 // `サインオン`): the key as the index gives it is then a headword too,
 // since the lookup does not ignore them.
-bool HasSignsTheKeyLacks(std::string_view form, std::string_view key) noexcept;
+bool HasSignsTheKeyLacks(std::string_view written, std::string_view key) noexcept;
 
 // Whether `headword` has letters and a bracket that it opens or closes
 // without the other half, or opens after a blank.

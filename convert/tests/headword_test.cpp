@@ -107,6 +107,8 @@ TEST(HeadwordTest, KeepsEachBracketWholeInTheHeadwordOrInTheText) {
       {"(E)-2-butene", "(e)-2-butene", "(E)-2-butene"},
       {"f([x]) y", "fx", "f([x])"},
       {"f([x] y", "fx", "f"},
+      {"a(b] c", "ab c", "a"},
+      {"a(b (c) d", "ab c d", "a"},
       {"eukaryo(n)ta", "eukaryonta", "eukaryo(n)ta"},
       {"(a) b", "a b", "a"},
       {"(s)he x", "she", "(s)he"},
