@@ -74,6 +74,7 @@ struct Entry {
   // What the source's lines may take, and the index line being read.
   GrowthBudget* budget = nullptr;
   std::size_t indexLine = 0;
+  SpellingSearch firstLineSearch;
 };
 
 void PrepareEntry(std::string_view body, bool escapes, Entry& entry, DictdCounts& counts) {
@@ -91,6 +92,7 @@ void PrepareEntry(std::string_view body, bool escapes, Entry& entry, DictdCounts
   const std::string_view clean = entry.clean;
   entry.unwrapped = Unwrap(clean);
   entry.firstLine = clean.substr(0, clean.find('\n'));
+  entry.firstLineSearch.SetLine(entry.firstLine);
 }
 
 // The text after the first line's bytes up to `end`, when the unwrapped
@@ -143,19 +145,21 @@ void AddLine(const std::string& headword, std::string_view text, std::uint64_t o
 // each of the forms it lists with commas on its own (and, for GCIDE, also
 // as its pronunciation spells it: `Caf'e` and `Café`), with the text
 // after it when it begins the line; the key as the index gives it too,
-// where the line writes marks or signs that the key leaves out. Any other
+// where the line lists forms or writes marks or signs that the key leaves
+// out. Any other
 // key names a word inside the entry: it is written as the key, with the
 // part of the entry that is marked as its own, or else the whole entry.
 void AddWord(std::string_view key, std::uint64_t order, Entry& entry, LineStore& store, DictdCounts& counts) {
   const std::string_view line = entry.firstLine;
-  if (const auto spelling = FindWrittenForm(line, key)) {
+  if (const auto spelling = FindWrittenForm(entry.firstLineSearch, key)) {
     const std::string_view form = line.substr(spelling->begin, spelling->end - spelling->begin);
     const bool leads = std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(spelling->begin), IsBlank);
     const std::string_view text =
         leads ? AfterHeadword(entry.unwrapped, line.substr(0, spelling->end)) : entry.unwrapped;
-    for (const std::string_view each : CommaForms(form))
+    const std::vector<std::string_view> forms = CommaForms(form);
+    for (const std::string_view each : forms)
       AddLine(HeadwordText(each), text, order, entry, store, counts);
-    if (HasSignsTheKeyLacks(form, key))
+    if (forms.size() > 1 || HasSignsTheKeyLacks(form, key))
       AddLine(HeadwordText(key), text, order, entry, store, counts);
     if (entry.gcide) {
       std::string spelled;

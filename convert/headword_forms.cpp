@@ -94,12 +94,17 @@ std::optional<Spelling> BracketsWhole(std::string_view line, Spelling spelling) 
   if (cut.at == kNone)
     return spelling;
   if (cut.atEnd && cut.at > spelling.begin && !IsBlank(line[cut.at - 1])) {
-    // A group opened inside a word ends where its closings follow at once.
+    // A group opened inside a word ends where its closings follow, with
+    // no blank or letter before them (`bûn(intr.)`).
     std::size_t end = spelling.end;
     std::size_t depth = cut.depth;
-    while (depth > 0 && end < line.size() && line[end] == cut.open[depth - 1]) {
-      ++end;
-      --depth;
+    while (depth > 0 && end < line.size() && !IsBlank(line[end]) && kOpening.find(line[end]) == kNone) {
+      const DecodedChar decoded = DecodeChar(line.substr(end));
+      if (KindOf(decoded.code) == Kind::kLetter)
+        break;
+      if (line[end] == cut.open[depth - 1])
+        --depth;
+      end += decoded.length;
     }
     if (depth == 0)
       return Spelling{spelling.begin, end};
@@ -117,9 +122,51 @@ bool HasLetterOrDigit(std::string_view text) noexcept {
   return HasLetter(text);
 }
 
-std::optional<Spelling> FindWrittenForm(std::string_view line, std::string_view key) noexcept {
-  const auto spelling = FindSpelling(line, key);
-  return spelling ? BracketsWhole(line, *spelling) : std::nullopt;
+namespace {
+
+// Whether `form` spells the first words of `key`, a whole word or more:
+// the letters of the form, as many of the key's, end at a blank of the
+// key or at its end.
+bool SpellsLeadingWords(std::string_view form, std::string_view key) noexcept {
+  std::size_t letters = 0;
+  for (std::string_view rest = form; !rest.empty();) {
+    const DecodedChar decoded = DecodeChar(rest);
+    letters += KindOf(decoded.code) == Kind::kLetter ? 1U : 0U;
+    rest.remove_prefix(decoded.length);
+  }
+  std::size_t at = 0;
+  while (at < key.size() && letters > 0) {
+    const DecodedChar decoded = DecodeChar(key.substr(at));
+    letters -= KindOf(decoded.code) == Kind::kLetter ? 1U : 0U;
+    at += decoded.length;
+  }
+  while (at < key.size() && !IsBlank(key[at])) {
+    const DecodedChar decoded = DecodeChar(key.substr(at));
+    if (KindOf(decoded.code) == Kind::kLetter)
+      return false;
+    at += decoded.length;
+  }
+  return letters == 0 && SameKey(form, key.substr(0, at));
+}
+
+}  // namespace
+
+std::optional<Spelling> FindWrittenForm(SpellingSearch& search, std::string_view key) {
+  const auto spelling = search.Find(key);
+  if (!spelling)
+    return std::nullopt;
+  const auto whole = BracketsWhole(search.line(), *spelling);
+  if (!whole || whole->end >= spelling->end)
+    return whole;
+  // Cut short, the form must still be the key's first words.
+  const std::string_view form = search.line().substr(whole->begin, whole->end - whole->begin);
+  return SpellsLeadingWords(form, key) ? whole : std::nullopt;
+}
+
+std::optional<Spelling> FindWrittenForm(std::string_view line, std::string_view key) {
+  SpellingSearch search;
+  search.SetLine(line);
+  return FindWrittenForm(search, key);
 }
 
 namespace {

@@ -17,9 +17,10 @@ namespace define::convert {
 // letter is left before the cut.
 std::optional<Spelling> BracketsWhole(std::string_view line, Spelling spelling) noexcept;
 
-// Where `line` writes `key` as a headword: its spelling (FindSpelling)
-// with the brackets whole.
-std::optional<Spelling> FindWrittenForm(std::string_view line, std::string_view key) noexcept;
+// Where the line of `search`, or `line`, writes `key` as a headword: its
+// spelling (FindSpelling) with the brackets whole.
+std::optional<Spelling> FindWrittenForm(SpellingSearch& search, std::string_view key);
+std::optional<Spelling> FindWrittenForm(std::string_view line, std::string_view key);
 
 // Whether the form `written` of a key has marks or punctuation outside
 // ASCII that the key has not (`अनुवाक` for `अनवक`, `サイン・オン` for

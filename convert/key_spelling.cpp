@@ -68,24 +68,6 @@ bool BeginsWord(std::string_view text, std::size_t at) noexcept {
   return true;
 }
 
-// The end of the letters of `key` matched in `line` from the letter at
-// `at` on, or kNone.
-std::size_t MatchFrom(std::string_view line, std::size_t at, std::string_view key, std::size_t keyAt) noexcept {
-  for (;;) {
-    const Char want = CharAt(key, keyAt);
-    const Char have = CharAt(line, at);
-    if (want.folded != have.folded)
-      return kNone;
-    const std::size_t end = EndWithMarks(line, at);
-    keyAt = NextLetter(key, want.end);
-    if (keyAt == kNone)
-      return end;
-    at = NextLetter(line, end);
-    if (at == kNone)
-      return kNone;
-  }
-}
-
 // A key without letters or digits (`!`, `--`) is spelled only as itself,
 // a word of its own.
 std::optional<Spelling> FindLiteral(std::string_view line, std::string_view key) noexcept {
@@ -111,14 +93,6 @@ Spelling Widened(std::string_view line, Spelling span, std::string_view key, std
   if (!tail.empty() && line.substr(span.end).starts_with(tail))
     span.end += tail.size();
   return span;
-}
-
-// The end of the key's last letter, with its marks.
-std::size_t LastLetterEnd(std::string_view key, std::size_t first) noexcept {
-  std::size_t end = first;
-  for (std::size_t at = first; at != kNone; at = NextLetter(key, end))
-    end = EndWithMarks(key, at);
-  return end;
 }
 
 bool IsLineStart(std::string_view text, std::size_t at) noexcept {
@@ -178,21 +152,58 @@ bool SameKey(std::string_view a, std::string_view b) noexcept {
   return i == j;
 }
 
-std::optional<Spelling> FindSpelling(std::string_view line, std::string_view key) noexcept {
+std::optional<Spelling> FindSpelling(std::string_view line, std::string_view key) {
+  SpellingSearch search;
+  search.SetLine(line);
+  return search.Find(key);
+}
+
+void SpellingSearch::SetLine(std::string_view line) {
+  line_ = line;
+  letters_.clear();
+  const std::string_view reach = line.substr(0, kSpellingReach);
+  std::size_t previousEnd = kNone;
+  for (std::size_t at = NextLetter(reach, 0); at != kNone;) {
+    const std::size_t end = EndWithMarks(reach, at);
+    const bool beginsWord = previousEnd != at && (previousEnd != kNone || BeginsWord(reach, at));
+    letters_.push_back(
+        {CharAt(reach, at).folded, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(end), beginsWord});
+    previousEnd = end;
+    at = NextLetter(reach, end);
+  }
+}
+
+std::optional<Spelling> SpellingSearch::Find(std::string_view key) {
   const std::size_t keyFirst = NextLetter(key, 0);
-  if (keyFirst != kNone && BeginsWithKey(line, key))
+  if (keyFirst != kNone && BeginsWithKey(line_, key))
     return Spelling{0, key.size()};
-  line = line.substr(0, kSpellingReach);
+  const std::string_view reach = line_.substr(0, kSpellingReach);
   if (keyFirst == kNone)
-    return FindLiteral(line, key);
-  const std::size_t keyEnd = LastLetterEnd(key, keyFirst);
-  const char32_t first = CharAt(key, keyFirst).folded;
-  for (std::size_t at = NextLetter(line, 0); at != kNone; at = NextLetter(line, CharAt(line, at).end)) {
-    if (CharAt(line, at).folded != first || !BeginsWord(line, at))
+    return FindLiteral(reach, key);
+  key_.clear();
+  std::size_t keyEnd = keyFirst;
+  for (std::size_t at = keyFirst; at != kNone && key_.size() <= letters_.size(); at = NextLetter(key, keyEnd)) {
+    key_.push_back(CharAt(key, at).folded);
+    keyEnd = EndWithMarks(key, at);
+  }
+  if (key_.size() > letters_.size())
+    return std::nullopt;
+  const std::size_t last = letters_.size() - key_.size();
+  for (std::size_t i = 0; i <= last; ++i) {
+    if (!letters_[i].beginsWord || letters_[i].folded != key_[0])
       continue;
-    const std::size_t end = MatchFrom(line, at, key, keyFirst);
-    if (end != kNone && !LetterAt(line, end))
-      return Widened(line, Spelling{at, end}, key, keyFirst, keyEnd);
+    std::size_t matched = 1;
+    while (matched < key_.size() && letters_[i + matched].folded == key_[matched])
+      ++matched;
+    if (matched < key_.size())
+      continue;
+    const std::size_t j = i + matched - 1;
+    // The spelling ends at a word's end: no letter follows at once.
+    if (j + 1 < letters_.size() && letters_[j + 1].begin == letters_[j].end)
+      continue;
+    if (letters_[j].end == reach.size() && LetterAt(line_, reach.size()))
+      continue;
+    return Widened(line_, Spelling{letters_[i].begin, letters_[j].end}, key, keyFirst, keyEnd);
   }
   return std::nullopt;
 }

@@ -159,14 +159,13 @@ std::string_view AfterLeadingHeadword(std::string_view text, std::size_t end) no
 // itself, with the whole text. The index writes each word as a headword
 // already: a spelling further on is most often a pronunciation's
 // (`(a-ban-don)`), which no one types.
-void AddForm(std::string_view form, std::string_view text, std::uint64_t order, GrowthBudget& budget, LineStore& store,
-             StarDictCounts& counts) {
-  const std::string_view firstLine = text.substr(0, text.find(kSeparator));
+void AddForm(std::string_view form, std::string_view text, SpellingSearch& firstLine, std::uint64_t order,
+             GrowthBudget& budget, LineStore& store, StarDictCounts& counts) {
   std::vector<std::string> headwords;
   std::string_view body = text;
   const auto spelling = FindWrittenForm(firstLine, form);
   if (spelling && spelling->begin == 0) {
-    const std::string_view written = firstLine.substr(0, spelling->end);
+    const std::string_view written = firstLine.line().substr(0, spelling->end);
     headwords.push_back(HeadwordText(written));
     if (HasSignsTheKeyLacks(written, form))
       headwords.push_back(HeadwordText(form));
@@ -189,10 +188,12 @@ void AddForm(std::string_view form, std::string_view text, std::uint64_t order, 
 
 void AddWord(std::string_view word, std::string_view text, std::uint64_t order, GrowthBudget& budget, LineStore& store,
              StarDictCounts& counts) {
+  SpellingSearch firstLine;
+  firstLine.SetLine(text.substr(0, text.find(kSeparator)));
   for (const std::string& form : WordForms(word)) {
     if (budget.exceeded())
       return;
-    AddForm(form, text, order, budget, store, counts);
+    AddForm(form, text, firstLine, order, budget, store, counts);
   }
 }
 
