@@ -27,10 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view rest = repaired;
   const std::string_view line = rest.substr(0, rest.find('\n'));
   rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+  define::convert::SpellingSearch search;
+  search.SetLine(line);
   while (!rest.empty()) {
     const std::string_view key = rest.substr(0, rest.find('\n'));
     rest.remove_prefix(std::min(rest.size(), key.size() + 1));
-    const auto spelling = define::convert::FindWrittenForm(line, key);
+    const auto spelling = define::convert::FindWrittenForm(search, key);
     if (!spelling)
       continue;
     if (spelling->begin >= spelling->end || spelling->end > line.size())
