@@ -152,6 +152,28 @@ TEST(HeadwordTest, ListsTheFormsOfOneWordThatCommasPart) {
     EXPECT_EQ(CommaForms(c.written), c.forms) << c.written;
 }
 
+TEST(HeadwordTest, TakesThePartThatAMarkOfTheKeyBegins) {
+  const std::string text =
+      "Apple \\Ap\"ple\\, n.\n   1. The fruit of the apple tree, eaten raw or cooked.\n\n"
+      "   See {Love apple} for the fruit of another plant.\n\n"
+      "   {Apple tree}, a tree that bears apples in orchards.\n\n"
+      "   Later text that belongs to no mark of its own here.\n\n"
+      "   {Love apple}, the tomato plant of the kitchen gardens.\n";
+  const struct {
+    const char* key;
+    const char* part;
+  } cases[] = {
+      {"apple tree", "{Apple tree}, a tree that bears apples in orchards."},     // up to the blank line
+      {"love apple", "{Love apple}, the tomato plant of the kitchen gardens."},  // the mark that begins a line
+      {"apple", "(none)"},                                                       // {Apple tree} is no mark of it
+      {"tree", "(none)"},
+  };
+  for (const auto& c : cases) {
+    const auto part = MarkedPart(text, c.key);
+    EXPECT_EQ(part ? std::string(*part) : "(none)", c.part) << c.key;
+  }
+}
+
 std::vector<std::string> Convert(const std::vector<testing::Body>& bodies, DictdCounts& counts) {
   const testing::Database database = testing::MakeDatabase(bodies);
   std::vector<IndexRow> rows;
@@ -174,6 +196,7 @@ TEST(DictdTest, GivesEachRowTheHeadwordsItsEntryWrites) {
           {{"afirandin afirîn"}, "afirandin <afirîn> /x/\nerfinden\n"},
           {{"tsetse fly"}, "TZETZE (or TSETSE) FLY, n. An insect.\n"},
           {{"अनवक"}, "अनुवाक <n>\nKapitel\n"},
+          {{"كتب"}, "كَتب to write\n"},
           {{"  leading"}, "  leading  blanks\nx\n"},
           {{"00databaseinfo"}, "00databaseinfo\nAbout it.\n"},
           {{"", ""}, "left parenthesis /x/ (()\nöffnende runde Klammer\n"},
@@ -193,6 +216,8 @@ TEST(DictdTest, GivesEachRowTheHeadwordsItsEntryWrites) {
                        "a_warm_reception (welcome) /x/ derbyniad gwresog",
                        "leading blanks x",
                        "TSETSE TZETZE (or TSETSE) FLY, n. An insect.",
+                       "كتب to write",
+                       "كَتب to write",
                        "अनवक <n> Kapitel",
                        "अनुवाक <n> Kapitel",
                        "〃 〃, おなじ /o/ ditto",
