@@ -29,9 +29,11 @@ Entry MakeEntry(std::size_t bytes, const std::string& word) {
 
 void SearchEveryKey(benchmark::State& state, const std::string& word) {
   const Entry entry = MakeEntry(static_cast<std::size_t>(state.range(0)), word);
+  define::convert::SpellingSearch search;
   for (auto _ : state) {
+    search.SetLine(entry.line);
     for (const std::string& key : entry.keys)
-      benchmark::DoNotOptimize(define::convert::FindWrittenForm(entry.line, key));
+      benchmark::DoNotOptimize(define::convert::FindWrittenForm(search, key));
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
