@@ -53,6 +53,8 @@ Cut FirstCut(std::string_view text, std::size_t begin, std::size_t end) noexcept
       return cut;
     }
     if (closes && (cut.depth == 0 || cut.open[cut.depth - 1] != c)) {
+      if (c == '>')
+        continue;  // an arrow (`->`) or a sign (`c|n>k`), not a closing
       cut.at = cut.depth > 0 ? where[0] : i;
       return cut;
     }

@@ -29,7 +29,8 @@ std::optional<Spelling> FindWrittenForm(std::string_view line, std::string_view 
 bool HasSignsTheKeyLacks(std::string_view written, std::string_view key) noexcept;
 
 // Whether `headword` has letters and a bracket that it opens or closes
-// without the other half, or opens after a blank.
+// without the other half, or opens after a blank; a `>` without its `<`
+// is no bracket (`scheme->c`).
 bool CutsBracket(std::string_view headword) noexcept;
 
 // Whether `text` has a letter or a digit.

@@ -117,6 +117,7 @@ TEST(HeadwordTest, KeepsEachBracketWholeInTheHeadwordOrInTheText) {
       {"xweş bûn (intr.) /x/", "xweş bûnintr", "(none)"},
       {"(a) b", "a b", "a"},
       {"(s)he x", "she", "(s)he"},
+      {"Scheme->C", "scheme->c", "Scheme->C"},
       {"[a b] c", "b c", "b"},
       // Nothing left before the cut is no headword.
       {"x) y", "x y", "x"},
@@ -129,7 +130,7 @@ TEST(HeadwordTest, KeepsEachBracketWholeInTheHeadwordOrInTheText) {
 TEST(HeadwordTest, TellsAHeadwordThatCutsABracket) {
   for (const char* cut : {"a (b", "a b)", "a (b)", "x [y", "a <b>", "a(b", "a)", "a(b]"})
     EXPECT_TRUE(CutsBracket(cut)) << cut;
-  for (const char* whole : {"a(b)", "(E)-2-butene", "aaron(s.) rod", "(", ")", ":-)", "a", "f([x])"})
+  for (const char* whole : {"a(b)", "(E)-2-butene", "aaron(s.) rod", "(", ")", ":-)", "a", "f([x])", "scheme->c"})
     EXPECT_FALSE(CutsBracket(whole)) << whole;
 }
 

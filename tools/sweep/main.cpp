@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "byte_input.hpp"
@@ -36,7 +37,8 @@ constexpr std::string_view kUsage =
     "bracket), and that line's text is a part of the row's entry, compared\n"
     "by letters and digits alike. The entries that only a dictd server reads\n"
     "are not counted. The headwords that cut a bracket in two, or hold a\n"
-    "gloss in brackets, are counted and shown.\n"
+    "gloss in brackets, are counted and shown, but for the keys that the\n"
+    "index gives so.\n"
     "\n"
     "  -n, --examples N  show up to N missed rows of each kind (default 3)\n"
     "  -h, --help        show this help\n";
@@ -248,14 +250,33 @@ std::string Name(const std::string& index) {
   return name;
 }
 
-// The headwords of the dictionary that cut a bracket, as examples.
-void CountCutBrackets(std::string_view dictionary, Tally& tally) {
+// A key as its own headword: its words joined by '_'.
+std::string AsHeadword(std::string_view key) {
+  std::string headword;
+  for (std::size_t at = 0; at < key.size();) {
+    const std::size_t space = std::min(key.find_first_of(" \t", at), key.size());
+    if (space > at) {
+      if (!headword.empty())
+        headword.push_back('_');
+      headword.append(key.substr(at, space - at));
+    }
+    at = space + 1;
+  }
+  return headword;
+}
+
+// The headwords of the dictionary that cut a bracket, as examples; a key
+// that the index gives so is its headword as it is, which anyone can type.
+void CountCutBrackets(std::string_view dictionary, const std::vector<convert::IndexRow>& rows, Tally& tally) {
+  std::unordered_set<std::string> keys;
+  for (const convert::IndexRow& row : rows)
+    keys.insert(AsHeadword(row.key));
   std::size_t number = 0;
   while (!dictionary.empty()) {
     const std::size_t newline = dictionary.find('\n');
     const std::string_view line = dictionary.substr(0, newline);
     const std::string_view headword = line.substr(0, line.find(' '));
-    if (CutsBracket(headword))
+    if (CutsBracket(headword) && !keys.contains(std::string(headword)))
       tally.cutBrackets.Offer(number, headword, line);
     ++number;
     dictionary.remove_prefix(newline == std::string_view::npos ? dictionary.size() : newline + 1);
@@ -299,7 +320,7 @@ int Sweep(const Options& options) {
   convert::FileInput input(fd);
   convert::DictData data(input, paths.compressed);
   Tally tally{0, 0, 0, 0, 0, Sample(options.examples), Sample(options.examples), Sample(options.examples)};
-  CountCutBrackets(dictionary, tally);
+  CountCutBrackets(dictionary, rows, tally);
   failure = CountRows(rows, data, lines, tally);
   close(fd);
   if (failure)

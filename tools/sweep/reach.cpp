@@ -211,9 +211,10 @@ bool CutsBracket(std::string_view headword) {
         return true;
       open.push_back(kClosing[kind]);
     } else if (kClosing.find(c) != std::string_view::npos) {
-      if (open.empty() || open.back() != c)
+      if ((open.empty() || open.back() != c) && c != '>')
         return true;
-      open.pop_back();
+      if (!open.empty() && open.back() == c)
+        open.pop_back();
     }
   }
   return !open.empty();

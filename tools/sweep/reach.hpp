@@ -73,7 +73,8 @@ Reach ReachOf(const LineIndex& index, std::string_view key, std::string_view ent
 // Whether a headword with a letter or a digit has a bracket that it opens
 // or closes without the other half, or a group that opens after a '_'
 // (the gloss `a_warm_reception_(welcome)`); a bracket inside a word
-// (`aaron(s.)_rod`, `(E)-2-butene`) cuts nothing.
+// (`aaron(s.)_rod`, `(E)-2-butene`) cuts nothing, nor does a `>` without
+// its `<` (`scheme->c`).
 bool CutsBracket(std::string_view headword);
 
 }  // namespace define::sweep
