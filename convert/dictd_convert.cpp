@@ -17,6 +17,7 @@
 #include "entry_text.hpp"
 #include "gcide_escapes.hpp"
 #include "growth_budget.hpp"
+#include "headword_forms.hpp"
 #include "key_spelling.hpp"
 #include "read_file.hpp"
 #include "signals.hpp"
@@ -82,6 +83,7 @@ struct Entry {
   // What the source's lines may take, and the index line being read.
   GrowthBudget* budget = nullptr;
   std::size_t indexLine = 0;
+  SpellingSearch firstLineSearch;
 };
 
 void PrepareEntry(std::string_view body, bool escapes, Entry& entry, DictdCounts& counts) {
@@ -102,6 +104,7 @@ void PrepareEntry(std::string_view body, bool escapes, Entry& entry, DictdCounts
   const std::string_view clean = entry.clean;
   entry.unwrapped = Unwrap(clean);
   entry.firstLine = clean.substr(0, clean.find('\n'));
+  entry.firstLineSearch.SetLine(entry.firstLine);
 }
 
 // The text after the first line's bytes up to `end`, when the unwrapped
@@ -149,25 +152,32 @@ void AddLine(const std::string& headword, std::string_view text, std::uint64_t o
   counts.linesSplit += added > 1 ? added : 0;
 }
 
-// A key that the first line spells is written as the line spells it (and,
-// for GCIDE, also as its pronunciation spells it: `Caf'e` and `Café`),
-// with the text after it when it begins the line. Any other key names a
-// word inside the entry: it is written as the key, with the part of the
-// entry that defines it, or else the whole entry.
+// A key that the first line spells is written as the line spells it,
+// each of the forms it lists with commas on its own (and, for GCIDE, also
+// as its pronunciation spells it: `Caf'e` and `Café`), with the text
+// after it when it begins the line; the key as the index gives it too,
+// where the line lists forms or writes marks or signs that the key leaves
+// out. Any other key names a word inside the entry: it is written as the
+// key, with the part of the entry that defines it, or else the whole
+// entry.
 void AddWord(std::string_view key, std::uint64_t order, Entry& entry, LineStore& store, DictdCounts& counts) {
   const std::string_view line = entry.firstLine;
-  if (const auto spelling = FindSpelling(line, key)) {
+  if (const auto spelling = FindWrittenForm(entry.firstLineSearch, key)) {
     const std::string_view form = line.substr(spelling->begin, spelling->end - spelling->begin);
     const bool leads =
         std::all_of(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(spelling->begin), IsBlank) &&
         !EndsInsideAWord(line, spelling->end);
     const std::string_view text =
         leads ? AfterHeadword(entry.unwrapped, line.substr(0, spelling->end)) : entry.unwrapped;
-    AddLine(HeadwordText(form), text, order, entry, store, counts);
+    const std::vector<std::string_view> forms = CommaForms(form);
+    for (const std::string_view each : forms)
+      AddLine(HeadwordText(each), text, order, entry, store, counts);
+    if (forms.size() > 1 || HasSignsTheKeyLacks(form, key))
+      AddLine(HeadwordText(key), text, order, entry, store, counts);
     if (entry.gcide) {
       std::string spelled;
       const std::string_view pronounced = SpelledForm(entry.clean, form, spelled);
-      if (pronounced != form)
+      if (pronounced != form && !CutsBracket(pronounced))
         AddLine(HeadwordText(pronounced), text, order + (std::uint64_t{1} << (kPieceBits - 1)), entry, store, counts);
     }
     return;
@@ -184,18 +194,26 @@ void AddWord(std::string_view key, std::uint64_t order, Entry& entry, LineStore&
   AddLine(HeadwordText(key), entry.unwrapped, order, entry, store, counts);
 }
 
-// The first word of a first line, tags in brackets and parentheses
-// before it aside: what an empty key, which the tools that make an index
-// leave where a headword has no letters (`…`, `〃`, `&`), stands for.
-std::string_view FirstWord(std::string_view line) {
+// What an empty key stands for: the tools that make an index leave it
+// where a headword has no letters (`…`, `〃`, `(`), and the first line
+// writes that headword as its first token without letters or digits,
+// alone or in parentheses (`left parenthesis /…/ (()`), a comma after it
+// aside. Nothing when the first line has no such token.
+std::string_view EmptyKeyToken(std::string_view line) {
   for (;;) {
     while (!line.empty() && IsBlank(line.front()))
       line.remove_prefix(1);
-    const std::string_view word = line.substr(0, std::min(line.find(' '), line.find('\t')));
-    const bool tag = (word.starts_with('[') && word.ends_with(']')) || (word.starts_with('(') && word.ends_with(')'));
-    if (!tag || word.size() < 2)
-      return word.ends_with(',') ? word.substr(0, word.size() - 1) : word;
-    line.remove_prefix(word.size());
+    if (line.empty())
+      return {};
+    const std::string_view token = line.substr(0, std::min(line.find(' '), line.find('\t')));
+    line.remove_prefix(token.size());
+    if (HasLetterOrDigit(token))
+      continue;
+    if (token.size() > 2 && token.starts_with('(') && token.ends_with(')'))
+      return token.substr(1, token.size() - 2);
+    if (token.size() > 1 && (token.ends_with(',') || token.ends_with(';')))
+      return token.substr(0, token.size() - 1);
+    return token;
   }
 }
 
@@ -208,7 +226,7 @@ void AddRow(const IndexRow& row, std::uint64_t order, Entry& entry, LineStore& s
   }
   if (classified.kind == KeyKind::kWord) {
     const bool empty = std::all_of(row.key.begin(), row.key.end(), IsBlank);
-    AddWord(empty ? FirstWord(entry.firstLine) : row.key, order, entry, store, counts);
+    AddWord(empty ? EmptyKeyToken(entry.firstLine) : row.key, order, entry, store, counts);
     return;
   }
   // Made once and kept with the entry, as a part's text is: a later row

@@ -2,55 +2,13 @@
 
 #include "blanks.hpp"
 #include "case_fold.hpp"
+#include "char_kind.hpp"
 #include "compare.hpp"
 #include "entry_text.hpp"
 
 namespace define::convert {
 
 namespace {
-
-enum class Kind : unsigned char { kLetter, kMark, kOther };
-
-bool InRange(char32_t c, char32_t low, char32_t high) noexcept {
-  return c >= low && c <= high;
-}
-
-bool IsCombiningMark(char32_t c) noexcept {
-  return InRange(c, 0x0300, 0x036F) || InRange(c, 0x1AB0, 0x1AFF) || InRange(c, 0x1DC0, 0x1DFF) ||
-         InRange(c, 0x20D0, 0x20FF) || InRange(c, 0xFE20, 0xFE2F);
-}
-
-// Latin-1's letters and digits among its signs: ª ² ³ µ ¹ º ¼ ½ ¾. A
-// line that has one where the key has none (`D²-statistic` for the key
-// `dstatistic`) does not spell the key.
-bool IsLatin1LetterOrDigit(char32_t c) noexcept {
-  return c == 0xAA || c == 0xB2 || c == 0xB3 || c == 0xB5 || c == 0xB9 || c == 0xBA || InRange(c, 0xBC, 0xBE);
-}
-
-// Punctuation and symbols outside ASCII that stand between words as
-// ASCII's do: Latin-1's, the general punctuation, the arrows and shapes,
-// the CJK and full-width punctuation, and the replacement character.
-// Every other character counts as a letter: the keys of an index are made
-// of them.
-bool IsOtherPunctuation(char32_t c) noexcept {
-  if (InRange(c, 0x80, 0xBF))
-    return !IsLatin1LetterOrDigit(c);
-  return c == 0xD7 || c == 0xF7 || InRange(c, 0x2000, 0x206F) || InRange(c, 0x2190, 0x23FF) ||
-         InRange(c, 0x25A0, 0x27BF) || InRange(c, 0x2E00, 0x2E7F) || InRange(c, 0x3000, 0x3004) ||
-         InRange(c, 0x3008, 0x3020) || InRange(c, 0xFE30, 0xFE6F) || InRange(c, 0xFF01, 0xFF0F) ||
-         InRange(c, 0xFF1A, 0xFF20) || InRange(c, 0xFF3B, 0xFF40) || InRange(c, 0xFF5B, 0xFF65) || c == 0xFFFD;
-}
-
-Kind KindOf(char32_t c) noexcept {
-  if (c < 0x80) {
-    const char32_t lower = c | 0x20U;
-    const bool letter = (c >= '0' && c <= '9') || (lower >= 'a' && lower <= 'z');
-    return letter ? Kind::kLetter : Kind::kOther;
-  }
-  if (IsCombiningMark(c))
-    return Kind::kMark;
-  return IsOtherPunctuation(c) ? Kind::kOther : Kind::kLetter;
-}
 
 struct Char {
   char32_t folded = 0;
@@ -110,24 +68,6 @@ bool BeginsWord(std::string_view text, std::size_t at) noexcept {
   return true;
 }
 
-// The end of the letters of `key` matched in `line` from the letter at
-// `at` on, or kNone.
-std::size_t MatchFrom(std::string_view line, std::size_t at, std::string_view key, std::size_t keyAt) noexcept {
-  for (;;) {
-    const Char want = CharAt(key, keyAt);
-    const Char have = CharAt(line, at);
-    if (want.folded != have.folded)
-      return kNone;
-    const std::size_t end = EndWithMarks(line, at);
-    keyAt = NextLetter(key, want.end);
-    if (keyAt == kNone)
-      return end;
-    at = NextLetter(line, end);
-    if (at == kNone)
-      return kNone;
-  }
-}
-
 // A key without letters or digits (`!`, `--`) is spelled only as itself,
 // a word of its own.
 std::optional<Spelling> FindLiteral(std::string_view line, std::string_view key) noexcept {
@@ -153,14 +93,6 @@ Spelling Widened(std::string_view line, Spelling span, std::string_view key, std
   if (!tail.empty() && line.substr(span.end).starts_with(tail))
     span.end += tail.size();
   return span;
-}
-
-// The end of the key's last letter, with its marks.
-std::size_t LastLetterEnd(std::string_view key, std::size_t first) noexcept {
-  std::size_t end = first;
-  for (std::size_t at = first; at != kNone; at = NextLetter(key, end))
-    end = EndWithMarks(key, at);
-  return end;
 }
 
 // Most lines begin with the key as it is, but for the case of ASCII
@@ -199,19 +131,58 @@ bool SameKey(std::string_view a, std::string_view b) noexcept {
   return i == j;
 }
 
-std::optional<Spelling> FindSpelling(std::string_view line, std::string_view key) noexcept {
+std::optional<Spelling> FindSpelling(std::string_view line, std::string_view key) {
+  SpellingSearch search;
+  search.SetLine(line);
+  return search.Find(key);
+}
+
+void SpellingSearch::SetLine(std::string_view line) {
+  line_ = line;
+  letters_.clear();
+  const std::string_view reach = line.substr(0, kSpellingReach);
+  std::size_t previousEnd = kNone;
+  for (std::size_t at = NextLetter(reach, 0); at != kNone;) {
+    const std::size_t end = EndWithMarks(reach, at);
+    const bool beginsWord = previousEnd != at && (previousEnd != kNone || BeginsWord(reach, at));
+    letters_.push_back(
+        {CharAt(reach, at).folded, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(end), beginsWord});
+    previousEnd = end;
+    at = NextLetter(reach, end);
+  }
+}
+
+std::optional<Spelling> SpellingSearch::Find(std::string_view key) {
   const std::size_t keyFirst = NextLetter(key, 0);
-  if (keyFirst != kNone && BeginsWithKey(line, key))
+  if (keyFirst != kNone && BeginsWithKey(line_, key))
     return Spelling{0, key.size()};
+  const std::string_view reach = line_.substr(0, kSpellingReach);
   if (keyFirst == kNone)
-    return FindLiteral(line, key);
-  const std::size_t keyEnd = LastLetterEnd(key, keyFirst);
-  for (std::size_t at = NextLetter(line, 0); at != kNone; at = NextLetter(line, CharAt(line, at).end)) {
-    if (!BeginsWord(line, at))
+    return FindLiteral(reach, key);
+  key_.clear();
+  std::size_t keyEnd = keyFirst;
+  for (std::size_t at = keyFirst; at != kNone && key_.size() <= letters_.size(); at = NextLetter(key, keyEnd)) {
+    key_.push_back(CharAt(key, at).folded);
+    keyEnd = EndWithMarks(key, at);
+  }
+  if (key_.size() > letters_.size())
+    return std::nullopt;
+  const std::size_t last = letters_.size() - key_.size();
+  for (std::size_t i = 0; i <= last; ++i) {
+    if (!letters_[i].beginsWord || letters_[i].folded != key_[0])
       continue;
-    const std::size_t end = MatchFrom(line, at, key, keyFirst);
-    if (end != kNone && !LetterAt(line, end))
-      return Widened(line, Spelling{at, end}, key, keyFirst, keyEnd);
+    std::size_t matched = 1;
+    while (matched < key_.size() && letters_[i + matched].folded == key_[matched])
+      ++matched;
+    if (matched < key_.size())
+      continue;
+    const std::size_t j = i + matched - 1;
+    // The spelling ends at a word's end: no letter follows at once.
+    if (j + 1 < letters_.size() && letters_[j + 1].begin == letters_[j].end)
+      continue;
+    if (letters_[j].end == reach.size() && LetterAt(line_, reach.size()))
+      continue;
+    return Widened(line_, Spelling{letters_[i].begin, letters_[j].end}, key, keyFirst, keyEnd);
   }
   return std::nullopt;
 }

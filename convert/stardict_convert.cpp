@@ -10,7 +10,7 @@
 #include "byte_input.hpp"
 #include "dict_data.hpp"
 #include "entry_text.hpp"
-#include "key_spelling.hpp"
+#include "headword_forms.hpp"
 #include "read_file.hpp"
 #include "source_information.hpp"
 #include "stardict_entry.hpp"
@@ -156,43 +156,51 @@ std::string_view AfterLeadingHeadword(std::string_view text, std::size_t end) no
 }
 
 // A form that the entry's first line begins with is written as the line
-// spells it, with the text after it; any other as itself, with the whole
-// text. The index writes each word as a headword already: a spelling
-// further on is most often a pronunciation's (`(a-ban-don)`), which no
-// one types.
-void AddForm(std::string_view form, std::string_view text, std::uint64_t order, GrowthBudget& budget, LineStore& store,
-             StarDictCounts& counts, WrittenLines& written) {
-  const std::string_view firstLine = text.substr(0, text.find(kSeparator));
-  std::string headword;
+// spells it, with the text after it (and as the index gives it too, where
+// the line writes marks or signs that the form leaves out), unless it ends
+// inside a word that goes on with a bracket; any other as itself, with the
+// whole text. The index writes each word as a headword already: a spelling
+// further on is most often a pronunciation's (`(a-ban-don)`), which no one
+// types.
+void AddForm(std::string_view form, std::string_view text, SpellingSearch& firstLine, std::uint64_t order,
+             GrowthBudget& budget, LineStore& store, StarDictCounts& counts, WrittenLines& written) {
+  std::vector<std::string> headwords;
   std::string_view body = text;
-  const auto spelling = FindSpelling(firstLine, form);
-  if (spelling && spelling->begin == 0 && !EndsInsideAWord(firstLine, spelling->end)) {
-    headword = HeadwordText(firstLine.substr(0, spelling->end));
+  const auto spelling = FindWrittenForm(firstLine, form);
+  if (spelling && spelling->begin == 0 && !EndsInsideAWord(firstLine.line(), spelling->end)) {
+    const std::string_view writtenForm = firstLine.line().substr(0, spelling->end);
+    headwords.push_back(HeadwordText(writtenForm));
+    if (HasSignsTheKeyLacks(writtenForm, form))
+      headwords.push_back(HeadwordText(form));
     body = AfterLeadingHeadword(text, spelling->end);
   } else {
-    headword = HeadwordText(form);
+    headwords.push_back(HeadwordText(form));
   }
-  if (headword.empty()) {
-    ++counts.formsWithoutHeadword;
-    return;
+  for (const std::string& headword : headwords) {
+    if (headword.empty()) {
+      ++counts.formsWithoutHeadword;
+      continue;
+    }
+    // Words that differ only in case (`hi-fi`, `Hi-fi`, `HI-FI`) are one
+    // headword to the lookup: the entry's text is written under the first.
+    if (!written.Add(headword, body))
+      continue;
+    if (!budget.Take(headword.size() + store.label().size() + 4 + body.size(), headword, order >> kPieceBits))
+      return;
+    const std::size_t added = store.Add(headword, body, order);
+    counts.linesAdded += added;
+    counts.linesSplit += added > 1 ? added : 0;
   }
-  // Words that differ only in case (`hi-fi`, `Hi-fi`, `HI-FI`) are one
-  // headword to the lookup: the entry's text is written under the first.
-  if (!written.Add(headword, body))
-    return;
-  if (!budget.Take(headword.size() + store.label().size() + 4 + body.size(), headword, order >> kPieceBits))
-    return;
-  const std::size_t added = store.Add(headword, body, order);
-  counts.linesAdded += added;
-  counts.linesSplit += added > 1 ? added : 0;
 }
 
 void AddWord(std::string_view word, std::string_view text, std::uint64_t order, GrowthBudget& budget, LineStore& store,
              StarDictCounts& counts, WrittenLines& written) {
+  SpellingSearch firstLine;
+  firstLine.SetLine(text.substr(0, text.find(kSeparator)));
   for (const std::string& form : WordForms(word)) {
     if (budget.exceeded())
       return;
-    AddForm(form, text, order, budget, store, counts, written);
+    AddForm(form, text, firstLine, order, budget, store, counts, written);
   }
 }
 

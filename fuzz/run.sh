@@ -15,11 +15,11 @@ out=build/fuzz/runs
 mkdir -p "$out"
 # The converter's targets get a quarter of the time each, so that they add
 # one run's worth to the total.
-for target in compare line_reader scan fast_path similar dict_index dict_data wordnet entry_text \
+for target in compare line_reader scan fast_path similar dict_index dict_data wordnet entry_text spelling \
   stardict_ifo stardict_idx stardict_syn stardict_pango stardict_html stardict_xdxf \
   stardict_pango_tags stardict_html_tags stardict_xdxf_tags; do
   case $target in
-    dict_index | dict_data | wordnet | entry_text) time=$(((seconds + 3) / 4)) ;;
+    dict_index | dict_data | wordnet | entry_text | spelling) time=$(((seconds + 3) / 4)) ;;
     stardict_*) time=$(((seconds + 3) / 4)) ;;
     *) time=$seconds ;;
   esac

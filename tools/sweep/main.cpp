@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "byte_input.hpp"
@@ -30,10 +31,14 @@ constexpr std::string_view kUsage =
     "define-convert wrote for INDEX) reach, and shows rows they miss.\n"
     "\n"
     "A row is reached when a line's headword is the row's key with '_' for\n"
-    "each space, as define compares words, or has the key's letters and\n"
-    "digits once case and marks are ignored, and that line's text is a part\n"
-    "of the row's entry, compared by letters and digits alike. The entries\n"
-    "that only a dictd server reads are not counted.\n"
+    "each space, as define compares words (by key), or has the key's letters\n"
+    "and digits once case and marks are ignored (by form), or is the key's\n"
+    "first words where the entry's first line has a bracket (before a\n"
+    "bracket), and that line's text is a part of the row's entry, compared\n"
+    "by letters and digits alike. The entries that only a dictd server reads\n"
+    "are not counted. The headwords that cut a bracket in two, or hold a\n"
+    "gloss in brackets, are counted and shown, but for the keys that the\n"
+    "index gives so.\n"
     "\n"
     "  -n, --examples N  show up to N missed rows of each kind (default 3)\n"
     "  -h, --help        show this help\n";
@@ -167,10 +172,13 @@ std::vector<Example> Sample::InRowOrder() const {
 
 struct Tally {
   std::size_t rows = 0;
-  std::size_t reached = 0;
+  std::size_t byKey = 0;
+  std::size_t byForm = 0;
+  std::size_t beforeBracket = 0;
   std::size_t leftOut = 0;
   Sample noHeadword;
   Sample notThisText;
+  Sample cutBrackets;
 };
 
 // The rows in the order of their entries in the data, which is read once,
@@ -192,9 +200,15 @@ void CountRow(const LineIndex& lines, std::size_t row, std::string_view key, std
     return;
   }
   ++tally.rows;
-  switch (ReachOf(lines, key, skeleton)) {
-    case Reach::kReached:
-      ++tally.reached;
+  switch (ReachOf(lines, key, skeleton, text.substr(0, text.find('\n')))) {
+    case Reach::kByKey:
+      ++tally.byKey;
+      break;
+    case Reach::kByForm:
+      ++tally.byForm;
+      break;
+    case Reach::kBeforeBracket:
+      ++tally.beforeBracket;
       break;
     case Reach::kNoHeadword:
       tally.noHeadword.Offer(row, key, text);
@@ -236,18 +250,55 @@ std::string Name(const std::string& index) {
   return name;
 }
 
+// A key as its own headword: its words joined by '_'.
+std::string AsHeadword(std::string_view key) {
+  std::string headword;
+  for (std::size_t at = 0; at < key.size();) {
+    const std::size_t space = std::min(key.find_first_of(" \t", at), key.size());
+    if (space > at) {
+      if (!headword.empty())
+        headword.push_back('_');
+      headword.append(key.substr(at, space - at));
+    }
+    at = space + 1;
+  }
+  return headword;
+}
+
+// The headwords of the dictionary that cut a bracket, as examples; a key
+// that the index gives so is its headword as it is, which anyone can type.
+void CountCutBrackets(std::string_view dictionary, const std::vector<convert::IndexRow>& rows, Tally& tally) {
+  std::unordered_set<std::string> keys;
+  for (const convert::IndexRow& row : rows)
+    keys.insert(AsHeadword(row.key));
+  std::size_t number = 0;
+  while (!dictionary.empty()) {
+    const std::size_t newline = dictionary.find('\n');
+    const std::string_view line = dictionary.substr(0, newline);
+    const std::string_view headword = line.substr(0, line.find(' '));
+    if (CutsBracket(headword) && !keys.contains(std::string(headword)))
+      tally.cutBrackets.Offer(number, headword, line);
+    ++number;
+    dictionary.remove_prefix(newline == std::string_view::npos ? dictionary.size() : newline + 1);
+  }
+}
+
 void Report(const std::string& name, const Tally& tally) {
-  const std::size_t missed = tally.rows - tally.reached;
+  const std::size_t reached = tally.byKey + tally.byForm + tally.beforeBracket;
+  const std::size_t missed = tally.rows - reached;
   const double percent = tally.rows == 0 ? 0.0 : 100.0 * static_cast<double>(missed) / static_cast<double>(tally.rows);
   std::printf(
       "%s: %zu rows, %zu reached, %zu missed (%.2f%%): %zu with no headword, %zu with a headword but not "
-      "this text; %zu server entries left out\n",
-      name.c_str(), tally.rows, tally.reached, missed, percent, tally.noHeadword.offered(), tally.notThisText.offered(),
-      tally.leftOut);
+      "this text; %zu server entries left out; reached %zu by key, %zu by form, %zu before a bracket; "
+      "%zu headwords cut a bracket\n",
+      name.c_str(), tally.rows, reached, missed, percent, tally.noHeadword.offered(), tally.notThisText.offered(),
+      tally.leftOut, tally.byKey, tally.byForm, tally.beforeBracket, tally.cutBrackets.offered());
   for (const Example& example : tally.noHeadword.InRowOrder())
     std::printf("  no headword: %s => %s\n", example.key.c_str(), example.firstLine.c_str());
   for (const Example& example : tally.notThisText.InRowOrder())
     std::printf("  headword but not this text: %s => %s\n", example.key.c_str(), example.firstLine.c_str());
+  for (const Example& example : tally.cutBrackets.InRowOrder())
+    std::printf("  cuts a bracket: %s => %s\n", example.key.c_str(), example.firstLine.c_str());
 }
 
 int Sweep(const Options& options) {
@@ -268,7 +319,8 @@ int Sweep(const Options& options) {
     return Fail(paths.data, *failure);
   convert::FileInput input(fd);
   convert::DictData data(input, paths.compressed);
-  Tally tally{0, 0, 0, Sample(options.examples), Sample(options.examples)};
+  Tally tally{0, 0, 0, 0, 0, Sample(options.examples), Sample(options.examples), Sample(options.examples)};
+  CountCutBrackets(dictionary, rows, tally);
   failure = CountRows(rows, data, lines, tally);
   close(fd);
   if (failure)

@@ -82,12 +82,20 @@ void LineIndex::Add(std::string_view line) {
     bySkeleton_.emplace(std::move(skeleton), number);
 }
 
-void LineIndex::Find(std::string_view query, std::string_view skeleton, std::vector<std::uint32_t>& found) const {
+void LineIndex::FindByKey(std::string_view query, std::vector<std::uint32_t>& found) const {
   found.clear();
   std::vector<std::uint32_t> folded;
   FindIn(byFolded_, Folded(query), folded);
   std::copy_if(folded.begin(), folded.end(), std::back_inserter(found),
                [&](std::uint32_t line) { return CompareStrings(lines_[line].headword, query); });
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+}
+
+void LineIndex::FindBySkeleton(std::string_view skeleton, std::vector<std::uint32_t>& found) const {
+  found.clear();
+  if (skeleton.empty())
+    return;
   FindIn(bySkeleton_, std::string(skeleton), found);
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end()), found.end());
@@ -120,20 +128,96 @@ bool IsServerEntry(std::string_view key) noexcept {
   return std::find(kInformation.begin(), kInformation.end(), rest) == kInformation.end();
 }
 
-Reach ReachOf(const LineIndex& index, std::string_view key, std::string_view entrySkeleton) {
-  std::string query(key);
-  std::replace(query.begin(), query.end(), ' ', '_');
-  const std::string keySkeleton = Skeleton(key);
-  std::vector<std::uint32_t> found;
-  index.Find(query, keySkeleton, found);
-  if (found.empty())
-    return Reach::kNoHeadword;
-  const bool entryIsKey = OnlyCopiesOf(entrySkeleton, keySkeleton);
-  const bool carried = std::any_of(found.begin(), found.end(), [&](std::uint32_t line) {
+namespace {
+
+constexpr std::string_view kOpening = "([{<";
+constexpr std::string_view kClosing = ")]}>";
+
+// Whether one of the lines carries the entry's text.
+bool Carries(const LineIndex& index, const std::vector<std::uint32_t>& found, std::string_view entrySkeleton,
+             bool entryIsKey) {
+  return std::any_of(found.begin(), found.end(), [&](std::uint32_t line) {
     const std::string_view text = index.TextSkeleton(line);
     return text.empty() ? entryIsKey : entrySkeleton.find(text) != std::string_view::npos;
   });
-  return carried ? Reach::kReached : Reach::kNotThisText;
+}
+
+// The key's first `words` words, as a query and a skeleton.
+std::string FirstWords(std::string_view key, std::size_t words) {
+  std::string query;
+  std::size_t taken = 0;
+  for (std::size_t at = 0; at < key.size() && taken < words;) {
+    const std::size_t space = std::min(key.find(' ', at), key.size());
+    if (space > at) {
+      if (!query.empty())
+        query.push_back('_');
+      query.append(key.substr(at, space - at));
+      ++taken;
+    }
+    at = space + 1;
+  }
+  return query;
+}
+
+std::size_t WordCount(std::string_view key) {
+  std::size_t words = 0;
+  for (std::size_t at = 0; at < key.size();) {
+    const std::size_t space = std::min(key.find(' ', at), key.size());
+    words += space > at ? 1 : 0;
+    at = space + 1;
+  }
+  return words;
+}
+
+}  // namespace
+
+Reach ReachOf(const LineIndex& index, std::string_view key, std::string_view entrySkeleton,
+              std::string_view firstLine) {
+  std::string query(key);
+  std::replace(query.begin(), query.end(), ' ', '_');
+  const std::string keySkeleton = Skeleton(key);
+  const bool entryIsKey = OnlyCopiesOf(entrySkeleton, keySkeleton);
+  std::vector<std::uint32_t> found;
+  index.FindByKey(query, found);
+  bool anyHeadword = !found.empty();
+  if (Carries(index, found, entrySkeleton, entryIsKey))
+    return Reach::kByKey;
+  index.FindBySkeleton(keySkeleton, found);
+  anyHeadword = anyHeadword || !found.empty();
+  if (Carries(index, found, entrySkeleton, entryIsKey))
+    return Reach::kByForm;
+  if (firstLine.find_first_of("([{<)]}>") != std::string_view::npos) {
+    for (std::size_t words = WordCount(key); words-- > 1;) {
+      const std::string before = FirstWords(key, words);
+      index.FindByKey(before, found);
+      std::vector<std::uint32_t> bySkeleton;
+      index.FindBySkeleton(Skeleton(before), bySkeleton);
+      found.insert(found.end(), bySkeleton.begin(), bySkeleton.end());
+      if (Carries(index, found, entrySkeleton, false))
+        return Reach::kBeforeBracket;
+    }
+  }
+  return anyHeadword ? Reach::kNotThisText : Reach::kNoHeadword;
+}
+
+bool CutsBracket(std::string_view headword) {
+  if (Skeleton(headword).empty())
+    return false;
+  std::string open;
+  for (std::size_t i = 0; i < headword.size(); ++i) {
+    const char c = headword[i];
+    if (const std::size_t kind = kOpening.find(c); kind != std::string_view::npos) {
+      if (i > 0 && headword[i - 1] == '_')
+        return true;
+      open.push_back(kClosing[kind]);
+    } else if (kClosing.find(c) != std::string_view::npos) {
+      if ((open.empty() || open.back() != c) && c != '>')
+        return true;
+      if (!open.empty() && open.back() == c)
+        open.pop_back();
+    }
+  }
+  return !open.empty();
 }
 
 }  // namespace define::sweep

@@ -16,10 +16,13 @@ class LineIndex {
   // `dictionary` is the whole file; it must outlive the index.
   explicit LineIndex(std::string_view dictionary);
 
-  // The lines whose headword the lookup finds for `query`, and, when
-  // `skeleton` is not empty, those whose headword has that skeleton; each
+  // The lines whose headword the lookup finds for `query`, each once, in
+  // file order.
+  void FindByKey(std::string_view query, std::vector<std::uint32_t>& found) const;
+
+  // The lines whose headword has `skeleton`, which is not empty, each
   // once, in file order.
-  void Find(std::string_view query, std::string_view skeleton, std::vector<std::uint32_t>& found) const;
+  void FindBySkeleton(std::string_view skeleton, std::vector<std::uint32_t>& found) const;
 
   // The skeleton of a line's text: what follows the headword's space, a
   // leading "[label] " left out.
@@ -50,13 +53,28 @@ std::string EntryText(std::string_view bytes, bool gcide);
 // out; the information entries (info, short, url, long) are words.
 bool IsServerEntry(std::string_view key) noexcept;
 
-enum class Reach : unsigned char { kReached, kNoHeadword, kNotThisText };
+// How a row is reached, or why not: by a line whose headword the lookup
+// finds for the key with '_' for each space; by one whose headword has the
+// key's skeleton (the key as the entry writes it, with the marks and the
+// punctuation that the index leaves out); by the key's words before a
+// bracket, where the entry's first line has one (a gloss in brackets, or a
+// bracketed group that the key's words run into, is not a part of a
+// headword: `afirandin <afirîn>` gives `afirandin` for the key `afirandin
+// afirîn`).
+enum class Reach : unsigned char { kByKey, kByForm, kBeforeBracket, kNoHeadword, kNotThisText };
 
-// Whether the row of `key`, whose entry's text has `entrySkeleton`, is
-// reached: some line has a headword that the lookup finds for the key with
-// '_' for each space, or whose skeleton is the key's, and that line's text
-// skeleton is a part of the entry's, or is empty where the entry holds
-// nothing but the key.
-Reach ReachOf(const LineIndex& index, std::string_view key, std::string_view entrySkeleton);
+// Whether the row of `key`, whose entry's text has `entrySkeleton` and
+// begins with `firstLine`, is reached: some line has a headword found as
+// above, and that line's text skeleton is a part of the entry's, or is
+// empty where the entry holds nothing but the key.
+Reach ReachOf(const LineIndex& index, std::string_view key, std::string_view entrySkeleton,
+              std::string_view firstLine = {});
+
+// Whether a headword with a letter or a digit has a bracket that it opens
+// or closes without the other half, or a group that opens after a '_'
+// (the gloss `a_warm_reception_(welcome)`); a bracket inside a word
+// (`aaron(s.)_rod`, `(E)-2-butene`) cuts nothing, nor does a `>` without
+// its `<` (`scheme->c`).
+bool CutsBracket(std::string_view headword);
 
 }  // namespace define::sweep

@@ -54,17 +54,17 @@ struct ReachCase {
 };
 
 const ReachCase kReachCases[] = {
-    {"a space is _", "ice_cream a frozen dessert\n", "ice cream", "ice cream\n  a frozen dessert\n", Reach::kReached},
-    {"a space is _ where only the comparison finds it", "+_- two signs\n", "+ -", "+ -\n two signs\n", Reach::kReached},
-    {"case as the lookup folds it", "ÉCOLE a school\n", "école", "école\n  a school\n", Reach::kReached},
-    {"punctuation is ignored", "1-propanol an alcohol\n", "1propanol", "1-propanol\n an alcohol\n", Reach::kReached},
-    {"a combining mark is ignored", "cafe\u0301 a place\n", "cafe", "cafe\n a place\n", Reach::kReached},
-    {"a precomposed letter is its base", "café a place\n", "cafe", "café\n a place\n", Reach::kReached},
-    {"the base is the precomposed letter", "cafe a place\n", "café", "café\n a place\n", Reach::kReached},
+    {"a space is _", "ice_cream a frozen dessert\n", "ice cream", "ice cream\n  a frozen dessert\n", Reach::kByKey},
+    {"a space is _ where only the comparison finds it", "+_- two signs\n", "+ -", "+ -\n two signs\n", Reach::kByKey},
+    {"case as the lookup folds it", "ÉCOLE a school\n", "école", "école\n  a school\n", Reach::kByKey},
+    {"punctuation is ignored", "1-propanol an alcohol\n", "1propanol", "1-propanol\n an alcohol\n", Reach::kByForm},
+    {"a combining mark is ignored", "cafe\u0301 a place\n", "cafe", "cafe\n a place\n", Reach::kByForm},
+    {"a precomposed letter is its base", "café a place\n", "cafe", "café\n a place\n", Reach::kByForm},
+    {"the base is the precomposed letter", "cafe a place\n", "café", "café\n a place\n", Reach::kByForm},
     {"the text is compared by its letters", "kluge /klooj/ | 1. n. A device.\n", "kluge",
-     "kluge\n /klooj/\n\n    1. n. A\n    device.\n", Reach::kReached},
+     "kluge\n /klooj/\n\n    1. n. A\n    device.\n", Reach::kByKey},
     {"one of the lines carries the text", "bank a river's side\nbank a money house\n", "bank",
-     "bank\n a money\n house\n", Reach::kReached},
+     "bank\n a money\n house\n", Reach::kByKey},
     {"a line carries another entry's text", "bank a river's side\n", "bank", "bank\n a money house\n",
      Reach::kNotThisText},
     {"the whole first line is no headword", "LIAR,_n._A_lawyer. A liar.\n", "liar", "LIAR, n. A lawyer.\nA liar.\n",
@@ -72,19 +72,53 @@ const ReachCase kReachCases[] = {
     {"a tag left in the headword", "[vulg.]_acojonar to scare\n", "acojonar", "[vulg.] acojonar\n to scare\n",
      Reach::kNoHeadword},
     {"a leading [label] is not the text", "acojonar [vulg.] to scare\n", "acojonar", "acojonar /x/\n to scare\n",
-     Reach::kReached},
-    {"an empty text for an entry of the key alone", "aardvark\n", "Aardvark", "aardvark\n", Reach::kReached},
+     Reach::kByKey},
+    {"an empty text for an entry of the key alone", "aardvark\n", "Aardvark", "aardvark\n", Reach::kByKey},
     {"an empty text for an entry of more", "aardvark\n", "aardvark", "aardvark\n an animal\n", Reach::kNotThisText},
-    {"a sign is folded as the lookup folds it", "ⓐ a circled letter\n", "Ⓐ", "Ⓐ\n a circled letter\n", Reach::kReached},
-    {"a key of punctuation is compared whole", "! exclamation mark\n", "!", "!\n exclamation mark\n", Reach::kReached},
+    {"a sign is folded as the lookup folds it", "ⓐ a circled letter\n", "Ⓐ", "Ⓐ\n a circled letter\n", Reach::kByKey},
+    {"a key of punctuation is compared whole", "! exclamation mark\n", "!", "!\n exclamation mark\n", Reach::kByKey},
     {"an empty skeleton matches no headword", "! exclamation mark\n", "?", "?\n question mark\n", Reach::kNoHeadword},
+    {"the words before a gloss", "a_warm_reception (welcome) derbyniad\n", "a warm reception welcome",
+     "a warm reception (welcome)\n derbyniad\n", Reach::kBeforeBracket},
+    {"the words before a group they run into", "afirandin <afirîn> erfinden\n", "afirandin afirîn",
+     "afirandin <afirîn>\n erfinden\n", Reach::kBeforeBracket},
+    {"the key's first words where the first line has no bracket", "a_warm_reception derbyniad\n",
+     "a warm reception welcome", "a warm reception welcome\n derbyniad\n", Reach::kNoHeadword},
+    {"the words before a bracket with another text", "afirandin erschaffen\n", "afirandin afirîn",
+     "afirandin <afirîn>\n erfinden\n", Reach::kNoHeadword},
 };
 
 TEST(ReachTest, TellsReachedRowsFromTheTwoKindsOfMiss) {
   for (const ReachCase& c : kReachCases) {
     const LineIndex index(c.dictionary);
-    EXPECT_EQ(ReachOf(index, c.key, Skeleton(c.entry)), c.expected) << c.what;
+    const std::string_view firstLine = c.entry.substr(0, c.entry.find('\n'));
+    EXPECT_EQ(ReachOf(index, c.key, Skeleton(c.entry), firstLine), c.expected) << c.what;
   }
+}
+
+TEST(ReachTest, TellsAHeadwordThatCutsABracket) {
+  const struct {
+    std::string_view headword;
+    bool cuts;
+  } cases[] = {
+      {"afirandin_<afirîn", true},
+      {"TSETSE)_FLY", true},
+      {"a_warm_reception_(welcome)", true},
+      {"Claustra}._[L", true},
+      {"abc)", true},
+      {"(abc", true},
+      {"a_(b_[c)_d]", true},
+      {"aaron(s.)_rod", false},
+      {"(E)-2-butene", false},
+      {"oxyde_d’aluminium(I)", false},
+      {"(", false},
+      {":-)", false},
+      {"a_warm_reception", false},
+      {"f([x])", false},
+      {"x_[y", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CutsBracket(c.headword), c.cuts) << c.headword;
 }
 
 }  // namespace

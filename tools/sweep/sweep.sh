@@ -10,7 +10,9 @@ Usage: tools/sweep/sweep.sh [OPTION]... [INDEX]...
 Converts each dictd database INDEX (default: every /usr/share/dictd/*.index)
 with define-convert into a temporary folder, removed at the end, and prints
 how many of its index rows the converted lines reach: a table of the
-databases and their total, then examples of the rows missed.
+databases and their total (the rows reached by the key, by the form the
+entry writes, and by the key's words before a bracket; the headwords that
+cut a bracket), then examples of the rows missed and of those headwords.
 
   --examples N            show up to N missed rows of each kind of each
                           database (default 3)
@@ -24,8 +26,9 @@ databases and their total, then examples of the rows missed.
   --jobs N                databases converted at once (default 4)
   -h, --help              show this help
 
-Exit status: 0; 1 when a bound is passed or a database cannot be converted
-or swept; 2 on a usage error.
+Exit status: 0; 1 when a bound is passed, a headword cuts a bracket in two
+or holds a gloss in brackets, or a database cannot be converted or swept;
+2 on a usage error.
 Example: tools/sweep/sweep.sh --max-missed 2 /usr/share/dictd/jargon.index
 EOF
 }
@@ -142,28 +145,33 @@ done
 
 # The summary line of define-sweep reads "NAME: R rows, A reached, M missed
 # (P%): H with no headword, T with a headword but not this text; S server
-# entries left out".
+# entries left out; reached K by key, F by form, B before a bracket; C
+# headwords cut a bracket".
 for number in "${summaries[@]}"; do
   head -n 1 "$tmp/$number.out"
 done | awk -v max="$max_missed" -v max_total="$max_missed_total" -v report="$tmp/over" '
   function pct(part, whole) { return whole == 0 ? 0 : 100 * part / whole }
-  function row(name, rows, reached, missed, none, other) {
-    printf "%-36s %9d %9d %9d %8.2f%% %11d %14d\n", name, rows, reached, missed, pct(missed, rows), none, other
+  function row(name, rows, reached, missed, none, other, key, form, bracket, cut) {
+    printf "%-36s %9d %9d %9d %8.2f%% %11d %14d %9d %9d %9d %9d\n", name, rows, reached, missed, pct(missed, rows),
+           none, other, key, form, bracket, cut
   }
   BEGIN {
-    printf "%-36s %9s %9s %9s %9s %11s %14s\n", "database", "rows", "reached", "missed", "missed %", "no headword",
-           "not this text"
+    printf "%-36s %9s %9s %9s %9s %11s %14s %9s %9s %9s %9s\n", "database", "rows", "reached", "missed", "missed %",
+           "no headword", "not this text", "by key", "by form", "bracket", "cuts"
   }
   {
     name = $1
     sub(/:$/, "", name)
-    row(name, $2, $4, $6, $9, $13)
-    rows += $2; reached += $4; missed += $6; none += $9; other += $13; left += $(NF - 4); count++
+    row(name, $2, $4, $6, $9, $13, $27, $30, $33, $37)
+    rows += $2; reached += $4; missed += $6; none += $9; other += $13; left += $21
+    key += $27; form += $30; bracket += $33; cut += $37; count++
     if (max != "" && pct($6, $2) > max + 0)
       printf "%s misses %.2f%% of its rows, more than %s%%\n", name, pct($6, $2), max >> report
+    if ($37 > 0)
+      printf "%s has %d headwords that cut a bracket\n", name, $37 >> report
   }
   END {
-    row("total (" count " databases)", rows, reached, missed, none, other)
+    row("total (" count " databases)", rows, reached, missed, none, other, key, form, bracket, cut)
     printf "%d server entries left out\n", left
     if (max_total != "" && pct(missed, rows) > max_total + 0)
       printf "all databases together miss %.2f%% of their rows, more than %s%%\n", pct(missed, rows),
