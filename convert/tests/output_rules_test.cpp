@@ -95,7 +95,7 @@ TEST(SignalRulesTest, ASignalIgnoredAtTheStartStaysIgnored) {
                                 sigemptyset(&none);
                                 sigprocmask(SIG_SETMASK, &none, nullptr);
                                 for (const int each : {SIGINT, SIGTERM, SIGHUP})
-                                  std::signal(each, each == ignored ? SIG_IGN : SIG_DFL);
+                                  (void)std::signal(each, each == ignored ? SIG_IGN : SIG_DFL);
                               })
                               .Started([&](pid_t child) {
                                 close(told[1]);
@@ -103,8 +103,8 @@ TEST(SignalRulesTest, ASignalIgnoredAtTheStartStaysIgnored) {
                                 if (read(told[0], &byte, 1) == 1) {
                                   ignoring = SignalMask(child, "SigIgn");
                                   catching = SignalMask(child, "SigCgt");
-                                  kill(child, ignored);
-                                  kill(child, other);
+                                  (void)kill(child, ignored);
+                                  (void)kill(child, other);
                                 }
                                 close(told[0]);
                               })

@@ -32,8 +32,6 @@ using testing::Dictzip;
 using testing::MakeDatabase;
 using testing::Read;
 
-constexpr std::string_view kSeparator = " | ";
-
 // NAME.index and NAME.dict.dz in `dir`, one entry a body.
 void WriteDatabase(const TempDir& dir, const std::string& name, const std::vector<Body>& bodies) {
   const testing::Database database = MakeDatabase(bodies);
@@ -55,7 +53,7 @@ std::vector<std::string> LinesOf(const std::string& text) {
 Body Entry(const std::string& key, const std::vector<std::string>& paragraphs) {
   std::string text = key + "\n";
   for (std::size_t i = 0; i < paragraphs.size(); ++i)
-    text += (i > 0 ? "\n" : "") + paragraphs[i] + "\n";
+    text.append(i > 0 ? "\n" : "").append(paragraphs[i]).append("\n");
   return {{key}, text};
 }
 
@@ -64,7 +62,7 @@ Body Entry(const std::string& key, const std::vector<std::string>& paragraphs) {
 std::string Pieces(const std::string& lead, const std::vector<std::string>& pieces) {
   std::string lines;
   for (const std::string& piece : pieces)
-    lines += lead + (piece.empty() ? "" : " " + piece) + "\n";
+    lines.append(lead).append(piece.empty() ? "" : " ").append(piece).append("\n");
   return lines;
 }
 
@@ -152,6 +150,7 @@ TEST(LongLineRulesTest, CutsWhereTheManualSaysAndKeepsThePiecesInOrder) {
 // One line a headword, in the order of the source, each "HEADWORD text N".
 std::vector<Body> Numbered(const std::vector<std::string>& headwords) {
   std::vector<Body> bodies;
+  bodies.reserve(headwords.size());
   for (std::size_t i = 0; i < headwords.size(); ++i)
     bodies.push_back({{headwords[i]}, headwords[i] + "\ntext " + std::to_string(i) + "\n"});
   return bodies;
@@ -167,6 +166,7 @@ std::vector<std::string> Converted(const std::vector<Body>& bodies) {
 
 std::vector<std::string> Headwords(const std::vector<std::string>& lines) {
   std::vector<std::string> headwords;
+  headwords.reserve(lines.size());
   for (const std::string& line : lines)
     headwords.push_back(line.substr(0, line.find(' ')));
   return headwords;
@@ -232,7 +232,8 @@ TEST(SortRulesTest, OrdersHeadwordsByTheirBytesWithTheSmallLettersAsCapitals) {
 std::string SortedBySort(const TempDir& dir, const std::string& lines) {
   dir.Write("lines", lines);
   const std::string command = "LC_ALL=C sort -f -s -t' ' -k1,1 '" + (dir.path() / "lines").string() + "'";
-  FILE* pipe = popen(command.c_str(), "r");
+  // The shell only starts sort, on a name the test made.
+  FILE* pipe = popen(command.c_str(), "r");  // NOLINT(cert-env33-c)
   std::string sorted;
   if (pipe == nullptr)
     return sorted;
@@ -247,7 +248,8 @@ std::string SortedBySort(const TempDir& dir, const std::string& lines) {
 // and several lines under some: the order of sort(1) as the manual names it.
 TEST(SortRulesTest, SortsAsSortDoesWithCaseFolded) {
   const std::vector<std::string> pieces = {"a", "A", "z", "Z", "_", "[", "`", "{", "0", "\xC3\xA9", "abcdefg"};
-  std::mt19937 random(7);
+  std::mt19937 random(7);  // NOLINT(cert-msc32-c,cert-msc51-cpp): the same
+                           // headwords in every run
   std::vector<std::string> headwords;
   std::string inOrder;
   for (int i = 0; i < 3000; ++i) {
@@ -270,10 +272,12 @@ TEST(SortRulesTest, SortsAsSortDoesWithCaseFolded) {
 // far from it; a line that differs in a byte of its headword's case stays.
 TEST(SortRulesTest, WritesALineOnceUnderItsHeadword) {
   std::vector<std::string> many;
+  std::vector<std::string> manyExpected;
+  many.reserve(21);
+  manyExpected.reserve(20);
   for (int i = 0; i < 20; ++i)
     many.push_back("sense " + std::to_string(i));
   many.push_back("sense 0");
-  std::vector<std::string> manyExpected;
   for (int i = 0; i < 20; ++i)
     manyExpected.push_back("w sense " + std::to_string(i));
   const struct {
@@ -290,10 +294,10 @@ TEST(SortRulesTest, WritesALineOnceUnderItsHeadword) {
     std::vector<Body> bodies;
     if (c.entries.empty()) {
       for (const std::string& text : many)
-        bodies.push_back({{"w"}, "w\n" + text + "\n"});
+        bodies.push_back({{"w"}, std::string("w\n").append(text).append("\n")});
     }
     for (const auto& [key, text] : c.entries)
-      bodies.push_back({{key}, key + "\n" + text + "\n"});
+      bodies.push_back({{key}, std::string(key).append("\n").append(text).append("\n")});
     EXPECT_EQ(Converted(bodies), c.lines) << c.what;
   }
 }
@@ -325,14 +329,17 @@ TEST(OrderRulesTest, KeepsThePartsOfSpeechTheRanksAndTheSources) {
   } cases[] = {
       {{"wn"}, "run (n.) a trip\nrun (n.) a score\nrun (v.) go fast\n"},
       {{"wn", "db"},
-       "run [wordnet] (n.) a trip\nrun [wordnet] (n.) a score\nrun [wordnet] (v.) go fast\n"
+       "run [wordnet] (n.) a trip\nrun [wordnet] (n.) a score\nrun [wordnet] "
+       "(v.) go fast\n"
        "run [db] a race\nrun [db] a tear\n"},
       {{"db", "wn"},
        "run [db] a race\nrun [db] a tear\n"
-       "run [wordnet] (n.) a trip\nrun [wordnet] (n.) a score\nrun [wordnet] (v.) go fast\n"},
+       "run [wordnet] (n.) a trip\nrun [wordnet] (n.) a score\nrun [wordnet] "
+       "(v.) go fast\n"},
       {{"db", "wn", "db2"},
        "run [db] a race\nrun [db] a tear\n"
-       "run [wordnet] (n.) a trip\nrun [wordnet] (n.) a score\nrun [wordnet] (v.) go fast\n"
+       "run [wordnet] (n.) a trip\nrun [wordnet] (n.) a score\nrun [wordnet] "
+       "(v.) go fast\n"
        "run [db2] a race\nrun [db2] a tear\n"},
   };
   for (const auto& c : cases) {
