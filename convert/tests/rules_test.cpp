@@ -128,6 +128,7 @@ TEST(LongLineRulesTest, CutsWhereTheManualSaysAndKeepsThePiecesInOrder) {
        "a" + Times(2047, "\xC3\xA9"),
        {"t"},
        {"t"}},
+      {"a headword cut at its 4096th byte", {}, Times(5000, "h"), Times(4096, "h"), {"t"}, {"t"}},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -179,7 +180,11 @@ std::vector<std::string> Headwords(const std::vector<std::string>& lines) {
 TEST(SortRulesTest, OrdersHeadwordsByTheirBytesWithTheSmallLettersAsCapitals) {
   const std::vector<std::string> given = {
       "abcdefgh1",
+      "abcdefgh1a",
       "abcdefg1",
+      "abcdefg1a",
+      "abcdefg0z",
+      "abcdefgh0z",
       "a_b",
       "abcdefgh0",
       "Az",
@@ -204,11 +209,15 @@ TEST(SortRulesTest, OrdersHeadwordsByTheirBytesWithTheSmallLettersAsCapitals) {
   const std::vector<std::string> expected = {
       "a",
       "abcdefg0",
+      "abcdefg0z",
       "abcdefg1",
+      "abcdefg1a",
       "abcdefgh",
       "ABCDEFGH",
       "abcdefgh0",
+      "abcdefgh0z",
       "abcdefgh1",
+      "abcdefgh1a",
       "abcdefghijklmnop",
       "abcdefghIJKLMNOP0",
       "abcdefghijklmnopq1",

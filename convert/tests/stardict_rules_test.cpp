@@ -104,6 +104,7 @@ TEST(StarDictRulesTest, GivesTheLinesTheManualStates) {
       {"a word not in capitals: each form its line", {"Abacus, abaci"}, "m", "text", "abaci text\nAbacus text\n"},
       {"capitals and a feminine ending", {"ÉTOURDI, IE"}, "m", "text", "ÉTOURDI text\nÉTOURDIE text\n"},
       {"capitals and a label in small letters", {"ONGUÉAL, m"}, "m", "text", "ONGUÉAL text\n"},
+      {"ß is no capital", {"GROß, e"}, "m", "text", "e text\nGROß text\n"},
       {"a small Latin-1 letter is no capital", {"ÉCHé, ée"}, "m", "text", "ÉCHé text\née text\n"},
   };
   for (const auto& c : cases) {
