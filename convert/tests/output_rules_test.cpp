@@ -113,8 +113,8 @@ TEST(SignalRulesTest, ASignalIgnoredAtTheStartStaysIgnored) {
         << "signal " << ignored << " ignored: status " << result.status << " " << result.err;
     EXPECT_EQ(Files(dir), before) << "signal " << ignored << " ignored";
     EXPECT_EQ(Read(dir.path() / "dictionary.txt"), "old\n");
-    // An emulator handles every signal itself.
-    if (!Command::Emulated()) {
+    // An emulator or valgrind handles every signal itself.
+    if (!Command::Emulated() && !Command::Wrapped()) {
       EXPECT_TRUE(Has(ignoring, ignored)) << "signal " << ignored;
       for (const int each : {SIGINT, SIGTERM, SIGHUP}) {
         if (each != ignored) {
@@ -129,7 +129,7 @@ TEST(SignalRulesTest, ASignalIgnoredAtTheStartStaysIgnored) {
 // and set-user bits too, whatever the umask; a file that was not there
 // gets what the umask leaves.
 TEST(FileRulesTest, KeepsEveryModeBitOfTheFileItReplaces) {
-  for (const mode_t mode : {02664U, 04750U, 01644U, 0600U, 0U}) {
+  for (const mode_t mode : {02664U, 02775U, 04750U, 06755U, 01644U, 0600U, 0U}) {
     TempDir dir;
     WriteDatabase(dir);
     mode_t expected = 0640;
