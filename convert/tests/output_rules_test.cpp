@@ -5,6 +5,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -127,7 +129,8 @@ TEST(SignalRulesTest, ASignalIgnoredAtTheStartStaysIgnored) {
 
 // The new file gets every mode bit of the one it replaces, the set-group
 // and set-user bits too, whatever the umask; a file that was not there
-// gets what the umask leaves.
+// gets what the umask leaves. The command runs, as root too, without the
+// right to keep those bits through a write, as an ordinary user does.
 TEST(FileRulesTest, KeepsEveryModeBitOfTheFileItReplaces) {
   for (const mode_t mode : {02664U, 02775U, 04750U, 06755U, 01644U, 0600U, 0U}) {
     TempDir dir;
@@ -140,7 +143,13 @@ TEST(FileRulesTest, KeepsEveryModeBitOfTheFileItReplaces) {
       ASSERT_EQ(stat((dir.path() / "dictionary.txt").c_str(), &old), 0);
       expected = old.st_mode & 07777U;  // what the system let the test give it
     }
-    const Result result = Command(dir).Args({"-o", "dictionary.txt", "db"}).Before([] { umask(027); }).Run();
+    const Result result = Command(dir)
+                              .Args({"-o", "dictionary.txt", "db"})
+                              .Before([] {
+                                umask(027);
+                                (void)prctl(PR_CAPBSET_DROP, CAP_FSETID, 0, 0, 0);
+                              })
+                              .Run();
     ASSERT_TRUE(result.ExitedZero()) << result.err;
     EXPECT_EQ(Read(dir.path() / "dictionary.txt"), kLines);
     struct stat now {};
