@@ -84,7 +84,9 @@ MaybeFailure OutputFile::CreateTemporary(mode_t mode, bool keepMode) {
     temporary_ = std::move(temporary);
     if (!RegisterTemporary(temporary_.c_str()))
       return Failure{"too many files open for writing"};
-    if (keepMode && fchmod(fd_, mode & 07777U) != 0)
+    mode_ = mode & 07777U;
+    keepMode_ = keepMode;
+    if (keepMode && fchmod(fd_, mode_) != 0)
       return SystemFailure("cannot give the new file the mode of the old");
     return std::nullopt;
   }
@@ -100,7 +102,11 @@ MaybeFailure OutputFile::Open() {
   return CreateTemporary(status.st_mode, replacing && S_ISREG(status.st_mode));
 }
 
+// A write by a process that may not set them clears the set-user-ID bit,
+// and the set-group-ID bit of a file its group may run.
 MaybeFailure OutputFile::Sync() const {
+  if (keepMode_ && fchmod(fd_, mode_) != 0)
+    return SystemFailure("cannot give the new file the mode of the old");
   if (fsync(fd_) != 0)
     return SystemFailure("cannot put it on the disk");
   return std::nullopt;

@@ -28,7 +28,8 @@ class OutputFile {
   // regular file it replaces.
   MaybeFailure Open();
   [[nodiscard]] int fd() const noexcept { return fd_; }
-  // Puts the written bytes on the disk.
+  // Gives the file the old one's mode again, which a write may have cut
+  // short, and puts the written bytes on the disk.
   MaybeFailure Sync() const;
   // Closes the file and renames it to `path`.
   MaybeFailure Commit();
@@ -46,6 +47,8 @@ class OutputFile {
   std::string folder_;
   std::string temporary_;
   int fd_ = -1;
+  mode_t mode_ = 0;  // of the file replaced, when keepMode_
+  bool keepMode_ = false;
 };
 
 // Puts a folder's entries (the names of new files, renames) on the disk.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "command.hpp"
@@ -27,6 +28,21 @@ inline std::vector<std::string> Files(const define::testing::TempDir& dir) {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The lines of a conversion's output but those of the information
+// entries (00-database-short, 00-database-info) that WordNet and StarDict
+// sources are given, for tests of the other lines.
+inline std::string WithoutInformation(const std::string& out) {
+  std::string kept;
+  for (std::size_t at = 0; at < out.size();) {
+    const std::size_t end = std::min(out.find('\n', at), out.size() - 1) + 1;
+    const std::string_view line = std::string_view(out).substr(at, end - at);
+    if (!line.starts_with("00-database-"))
+      kept.append(line);
+    at = end;
+  }
+  return kept;
 }
 
 }  // namespace define::convert::testing

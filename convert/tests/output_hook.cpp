@@ -8,6 +8,9 @@
 //   DEFINE_HOOK_LOG=path   appends a line to path for each fsync ("fsync
 //                          NAME", "fsync folder") and rename ("rename FROM
 //                          TO"), with the files' names without their folders
+//   DEFINE_HOOK_FAIL_WRITE=name  makes every write to a file whose name
+//                          (without its folder) begins with name fail with
+//                          ENOSPC, as on a full disk
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -15,6 +18,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -78,12 +82,21 @@ void HoldFirstWrite(int fd) {
   pause();
 }
 
+bool FailsWrite(int fd) {
+  const char* name = std::getenv("DEFINE_HOOK_FAIL_WRITE");
+  return name != nullptr && fd > STDERR_FILENO && NameOf(fd).starts_with(name);
+}
+
 }  // namespace
 
 extern "C" {
 
 ssize_t write(int fd, const void* bytes, size_t size) {
   HoldFirstWrite(fd);
+  if (FailsWrite(fd)) {
+    errno = ENOSPC;
+    return -1;
+  }
   return RealWrite()(fd, bytes, size);
 }
 
