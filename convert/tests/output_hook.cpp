@@ -6,8 +6,11 @@
 //                          stream), writes a byte to descriptor n and
 //                          waits until a signal handler has run
 //   DEFINE_HOOK_LOG=path   appends a line to path for each fsync ("fsync
-//                          NAME", "fsync folder") and rename ("rename FROM
-//                          TO"), with the files' names without their folders
+//                          NAME", "fsync folder"), rename ("rename FROM
+//                          TO") and write to a file ("write NAME"), with
+//                          the files' names without their folders
+//   DEFINE_HOOK_FULL=text  fails every write to a file whose name (without
+//                          its folder) begins with text, as a full disk does
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -15,6 +18,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -78,12 +82,30 @@ void HoldFirstWrite(int fd) {
   pause();
 }
 
+// Logs a write to a file, and tells whether it is to fail.
+bool IsFull(int fd) {
+  if (fd <= STDERR_FILENO) {
+    return false;
+  }
+  const char* full = std::getenv("DEFINE_HOOK_FULL");
+  if (full == nullptr && std::getenv("DEFINE_HOOK_LOG") == nullptr) {
+    return false;
+  }
+  const std::string name = NameOf(fd);
+  Log("write " + name);
+  return full != nullptr && name.starts_with(full);
+}
+
 }  // namespace
 
 extern "C" {
 
 ssize_t write(int fd, const void* bytes, size_t size) {
   HoldFirstWrite(fd);
+  if (IsFull(fd)) {
+    errno = ENOSPC;
+    return -1;
+  }
   return RealWrite()(fd, bytes, size);
 }
 
