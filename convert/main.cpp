@@ -253,6 +253,22 @@ void TellReport(const Report& report, const SourceTally& tally, std::string_view
        "\n");
 }
 
+void TellReports(const std::vector<Source>& sources, const std::vector<Report>& reports,
+                 const std::vector<SourceTally>& tallies, const std::string& where) {
+  if (sources.size() == 1) {
+    TellReport(reports[0], tallies[0], "written to " + where);
+  } else {
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+      TellReport(reports[i], tallies[i], "from " + sources[i].path);
+      written += tallies[i].written;
+    }
+    Tell("define-convert: " + std::to_string(written) + " lines written to " + Quoted(where) + "\n");
+  }
+  for (const Report& report : reports)
+    Tell(report.result.licence);
+}
+
 // Each source's lines, made one after the other in about `memory` bytes:
 // what does not fit goes to sorted runs on the disk, merged with what is
 // left in memory as the lines are written, with the first file to go
@@ -286,18 +302,7 @@ int ConvertSources(const std::vector<Source>& sources, Outputs& outputs, std::si
   const auto write = [&](int fd) { return WriteSortedLines(fd, all, runs, memory, tallies); };
   if (auto failure = outputs.Write(write, extra == reports.end() ? "" : extra->result.extra))
     return Fail(*failure);
-  if (sources.size() == 1) {
-    TellReport(reports[0], tallies[0], "written to " + outputs.Where());
-  } else {
-    std::size_t written = 0;
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-      TellReport(reports[i], tallies[i], "from " + sources[i].path);
-      written += tallies[i].written;
-    }
-    Tell("define-convert: " + std::to_string(written) + " lines written to " + Quoted(outputs.Where()) + "\n");
-  }
-  for (const Report& report : reports)
-    Tell(report.result.licence);
+  TellReports(sources, reports, tallies, outputs.Where());
   return 0;
 }
 
