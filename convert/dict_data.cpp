@@ -16,7 +16,7 @@ constexpr std::size_t kReadSize = std::size_t{256} * 1024;
 // (one that ends its part of a window before the others) and the text of
 // the next window is there when they are done. On two processors that
 // saves some 6% of the time for 40 MiB more at the peak.
-constexpr std::size_t kInflatedAhead = std::size_t{64} * 1024 * 1024;
+constexpr std::size_t kInflatedAhead = std::size_t{16} * 1024 * 1024;
 // No entry of any database comes near this; it keeps a wrong length from
 // asking for more memory than a 32-bit process has.
 constexpr std::uint64_t kLongestEntry = std::uint64_t{256} * 1024 * 1024;

@@ -417,7 +417,7 @@ MaybeFailure MakeDictdLines(const std::vector<IndexRow>& rows, DictData& data, b
   std::vector<LineStore> parts;
   parts.reserve(threads);
   for (unsigned part = 0; part < threads; ++part)
-    parts.emplace_back(store.label(), store.orderBase());
+    parts.push_back(store.Part(threads));
   std::vector<DictdCounts> partCounts(threads);
   for (std::size_t from = 0; from < places.size();) {
     const Place& first = places[from];

@@ -107,8 +107,7 @@ MaybeNamedFailure Make(const std::string& path, LineStore& store, SourceResult& 
   DictdCounts counts;
   if ((failure = MakeDictdLines(rows, data, HasGcideKeys(rows), Threads(), store, counts)))
     return NamedFailure{paths.data, *failure};
-  const std::size_t repeats = store.DropRepeats() + counts.repeatsSkipped;
-  result.counts = Details(counts, repeats);
+  result.counts = [counts](std::size_t repeats) { return Details(counts, repeats + counts.repeatsSkipped); };
   result.rows = counts.rows;
   result.licence = LicenceNote(paths);
   return std::nullopt;

@@ -5,6 +5,7 @@
 // fills in a SourceFormat and one line in the table.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,7 +19,9 @@ namespace define::convert {
 
 // What the conversion of one source gave, beyond its lines.
 struct SourceResult {
-  std::string counts;    // for the user's report, in brackets
+  // For the user's report, in brackets, given the repeated lines left out
+  // when the lines were written.
+  std::function<std::string(std::size_t repeats)> counts;
   std::size_t rows = 0;  // index rows, where the format has an index
   // The lines the format added to say what the source is (its name, its
   // description), which no entry of its own gave.
@@ -50,7 +53,7 @@ struct SourceFormat {
   std::string_view extraName;
   // Whether a source is a folder every file of which is an input.
   bool folder;
-  // Makes the source's lines into `store`, sorted, their repeats dropped.
+  // Makes the source's lines into `store`, sorted.
   MaybeNamedFailure (*make)(const std::string& path, LineStore& store, SourceResult& result);
 };
 

@@ -7,6 +7,7 @@
 
 #include "entry_text.hpp"
 #include "line_rules.hpp"
+#include "line_runs.hpp"
 #include "utf8_repair.hpp"
 
 namespace define::convert {
@@ -111,10 +112,39 @@ std::size_t CutPoint(std::string_view text, std::size_t room) noexcept {
   return at > 0 ? at : room;
 }
 
-LineStore::LineStore(std::string_view label, std::uint64_t orderBase)
-    : label_(label.substr(0, kLongestLabel)), orderBase_(orderBase) {
+SortLine MakeSortLine(std::string_view text, std::uint32_t source, std::uint64_t order) noexcept {
+  const std::string_view headword = HeadwordOf(text);
+  return {
+      Prefix(headword, 0), Prefix(headword, 8), order, text.data(), static_cast<std::uint32_t>(text.size()), source};
+}
+
+LineStore::LineStore(std::string_view label, std::uint32_t source)
+    : label_(label.substr(0, kLongestLabel)), source_(source) {
   if (!label_.empty())
     mark_ = " [" + label_ + "]";
+}
+
+void LineStore::SpillInto(LineRuns& runs, std::size_t budget) noexcept {
+  runs_ = &runs;
+  budget_ = budget;
+}
+
+LineStore LineStore::Part(unsigned parts) const {
+  LineStore part(label_, source_);
+  if (runs_ != nullptr)
+    part.SpillInto(*runs_, budget_ / std::max(parts, 1U));
+  return part;
+}
+
+void LineStore::Spill(LineRuns& runs) {
+  Sort();
+  runs.Write(lines_);
+  spilled_ += lines_.size();
+  lines_.clear();
+  blocks_.clear();
+  blockUsed_ = 0;
+  blockSize_ = 0;
+  blockBytes_ = 0;
 }
 
 std::size_t LineStore::Add(std::string_view headword, std::string_view text, std::uint64_t order) {
@@ -125,7 +155,7 @@ std::size_t LineStore::Add(std::string_view headword, std::string_view text, std
   std::size_t added = 0;
   do {
     const std::size_t cut = CutPoint(text, room);
-    Keep(headword, text.substr(0, cut), orderBase_ + order + added);
+    Keep(headword, text.substr(0, cut), order + added);
     ++added;
     text.remove_prefix(cut);
     if (text.starts_with(kSeparator)) {
@@ -140,9 +170,13 @@ std::size_t LineStore::Add(std::string_view headword, std::string_view text, std
 void LineStore::Keep(std::string_view headword, std::string_view piece, std::uint64_t order) {
   const std::size_t lead = headword.size() + mark_.size();
   std::size_t size = lead + (piece.empty() ? 0 : 1 + piece.size());
+  const bool newBlock = blocks_.empty() || blockSize_ - blockUsed_ < size;
+  if (runs_ != nullptr && !lines_.empty() && WouldPass(newBlock ? BlockSize(size) : 0))
+    Spill(*runs_);
   if (blocks_.empty() || blockSize_ - blockUsed_ < size) {
-    blockSize_ = std::max(kBlockSize, size);
+    blockSize_ = BlockSize(size);
     blocks_.push_back(std::make_unique<char[]>(blockSize_));
+    blockBytes_ += blockSize_;
     blockUsed_ = 0;
   }
   char* at = blocks_.back().get() + blockUsed_;
@@ -152,9 +186,26 @@ void LineStore::Keep(std::string_view headword, std::string_view piece, std::uin
     at[lead] = ' ';
     size = lead + 1 + CopyText(piece, at + lead + 1);  // shorter by a byte for each C1 control
   }
-  const std::string_view line(at, size);
-  lines_.push_back({Prefix(headword, 0), Prefix(headword, 8), order, line});
+  lines_.push_back({Prefix(headword, 0), Prefix(headword, 8), order, at, static_cast<std::uint32_t>(size), source_});
   blockUsed_ += size;
+}
+
+// A store with a small budget takes small blocks, so that a run holds
+// more than a few lines.
+std::size_t LineStore::BlockSize(std::size_t size) const noexcept {
+  constexpr std::size_t kBlocksInABudget = 8;
+  const std::size_t block = runs_ == nullptr ? kBlockSize : std::min(kBlockSize, budget_ / kBlocksInABudget);
+  return std::max(block, size);
+}
+
+// Whether a line that takes a block of `block` bytes more would take the
+// store past its budget; a full list of lines grows to twice its size,
+// the old one kept while it is copied.
+bool LineStore::WouldPass(std::size_t block) const noexcept {
+  std::size_t need = bytes() + block;
+  if (lines_.size() == lines_.capacity())
+    need += 2 * lines_.capacity() * sizeof(SortLine);
+  return need > budget_;
 }
 
 // Runs after the sort, which puts every repeat in the run of lines whose
@@ -168,15 +219,19 @@ std::size_t LineStore::DropRepeats() {
     std::size_t end = start + 1;
     while (end < lines_.size() && SameHeadword(lines_[start], lines_[end]))
       ++end;
-    const std::size_t runKept = kept;
+    std::size_t runKept = kept;
     seen.clear();
     for (std::size_t i = start; i < end; ++i) {
-      const Line line = lines_[i];
-      const auto same = [&](const Line& other) { return other.text == line.text; };
+      const SortLine line = lines_[i];
+      if (i > start && line.source != lines_[i - 1].source) {
+        runKept = kept;
+        seen.clear();
+      }
+      const auto same = [&](const SortLine& other) { return other.text() == line.text(); };
       const bool repeat = end - start <= kShortRun
                               ? std::any_of(lines_.begin() + static_cast<std::ptrdiff_t>(runKept),
                                             lines_.begin() + static_cast<std::ptrdiff_t>(kept), same)
-                              : !seen.insert(line.text).second;
+                              : !seen.insert(line.text()).second;
       if (!repeat)
         lines_[kept++] = line;
     }
@@ -191,40 +246,46 @@ std::size_t LineStore::DropRepeats() {
 // they were given; lines given the same order, which only a source's
 // repeats are, by their bytes, so that any number of threads gives the
 // same file.
-bool LineStore::Before(const Line& a, const Line& b) noexcept {
+bool SortsBefore(const SortLine& a, const SortLine& b) noexcept {
   if (a.high != b.high)
     return a.high < b.high;
   if (a.low != b.low)
     return a.low < b.low;
-  if (const int compared = FoldedCompare(HeadwordOf(a.text), HeadwordOf(b.text)); compared != 0)
+  if (const int compared = FoldedCompare(HeadwordOf(a.text()), HeadwordOf(b.text())); compared != 0)
     return compared < 0;
-  return a.order != b.order ? a.order < b.order : a.text < b.text;
+  if (a.source != b.source)
+    return a.source < b.source;
+  return a.order != b.order ? a.order < b.order : a.text() < b.text();
+}
+
+bool SameHeadword(const SortLine& a, const SortLine& b) noexcept {
+  return a.high == b.high && a.low == b.low && FoldedCompare(HeadwordOf(a.text()), HeadwordOf(b.text())) == 0;
 }
 
 void LineStore::Sort() {
-  std::sort(lines_.begin(), lines_.end(), Before);
+  std::sort(lines_.begin(), lines_.end(), SortsBefore);
 }
 
 void LineStore::Merge(LineStore& other) {
   const auto middle = static_cast<std::ptrdiff_t>(lines_.size());
   lines_.insert(lines_.end(), other.lines_.begin(), other.lines_.end());
-  std::inplace_merge(lines_.begin(), lines_.begin() + middle, lines_.end(), Before);
+  std::inplace_merge(lines_.begin(), lines_.begin() + middle, lines_.end(), SortsBefore);
   for (auto& block : other.blocks_)
     blocks_.push_back(std::move(block));
+  blockBytes_ += other.blockBytes_;
+  spilled_ += other.spilled_;
   other.blocks_.clear();
   other.lines_.clear();
+  other.blockBytes_ = 0;
+  other.spilled_ = 0;
   blockUsed_ = blockSize_;  // the last block taken may be the other's
-}
-
-bool LineStore::SameHeadword(const Line& a, const Line& b) noexcept {
-  return a.high == b.high && a.low == b.low && FoldedCompare(HeadwordOf(a.text), HeadwordOf(b.text)) == 0;
 }
 
 std::vector<std::string_view> LineStore::Lines() const {
   std::vector<std::string_view> lines;
   lines.reserve(lines_.size());
-  for (const Line& line : lines_)
-    lines.push_back(line.text);
+  for (const SortLine& line : lines_)
+    lines.push_back(line.text());
   return lines;
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -18,12 +19,16 @@
 #include <vector>
 
 #include "formats.hpp"
+#include "heap_release.hpp"
 #include "installed_sources.hpp"
+#include "line_runs.hpp"
 #include "line_store.hpp"
+#include "memory_size.hpp"
 #include "outputs.hpp"
 #include "quoted.hpp"
 #include "read_file.hpp"
 #include "signals.hpp"
+#include "sorted_output.hpp"
 #include "source_files.hpp"
 #include "sources.hpp"
 
@@ -59,6 +64,10 @@ constexpr std::string_view kUsage =
     "                     default the database's name without freedict-, or\n"
     "                     wordnet); with a single source, label it at all\n"
     "      --format NAME  read the sources after it as of the format NAME\n"
+    "  -S, --memory SIZE  sort in about SIZE of memory (default 32M), the rest\n"
+    "                     in sorted runs in a temporary file beside FILE (in\n"
+    "                     TMPDIR for standard output); SIZE is a number with\n"
+    "                     b for bytes or K, M, G, T for powers of 1024 (K if none)\n"
     "  -h, --help         show this help\n"
     "  -V, --version      show the version\n"
     "\n"
@@ -76,6 +85,7 @@ struct Options {
   std::vector<std::string> labels;       // SOURCE=NAME, as given
   std::optional<std::string> output;     // nothing for standard output
   const SourceFormat* format = nullptr;  // the last --format's, for the sources after it
+  std::size_t memory = kDefaultSortMemory;
   bool help = false;
   bool version = false;
 };
@@ -135,6 +145,16 @@ std::string Usage() {
 }
 
 constexpr int kFormatOption = 256;  // --format, which has no letter
+constexpr std::string_view kNeedsASize = " needs a size such as 64M";
+
+// What an option given without its value needs.
+std::string NeedsWhat(int option) {
+  if (option == 'S')
+    return std::string(kNeedsASize);
+  if (option == kFormatOption)
+    return " needs a format's name";
+  return option == 'l' ? " needs SOURCE=NAME" : " needs a file name";
+}
 
 // Takes one option (or, as 1, a source) that getopt_long gave; what is
 // wrong with it, if anything.
@@ -160,11 +180,14 @@ std::optional<std::string> TakeOption(int option, int argc, char** argv, Options
     case 'l':
       options.labels.emplace_back(optarg);
       return std::nullopt;
+    case 'S':
+      if (const std::optional<std::size_t> size = ParseMemorySize(optarg)) {
+        options.memory = *size;
+        return std::nullopt;
+      }
+      return "option --memory" + std::string(kNeedsASize);
     case ':':
-      return "option " + OptionText(argc, argv) +
-             (optopt == 'l'             ? " needs SOURCE=NAME"
-              : optopt == kFormatOption ? " needs a format's name"
-                                        : " needs a file name");
+      return "option " + OptionText(argc, argv) + NeedsWhat(optopt);
     default:
       return "unknown option " + OptionText(argc, argv);
   }
@@ -175,16 +198,17 @@ std::optional<std::string> TakeOption(int option, int argc, char** argv, Options
 // they are read in order ("-" first), so that --format applies to the
 // sources after it.
 std::optional<std::string> ParseArguments(int argc, char** argv, Options& options) {
-  static constexpr std::array<option, 6> kOptions = {{{"format", required_argument, nullptr, kFormatOption},
+  static constexpr std::array<option, 7> kOptions = {{{"format", required_argument, nullptr, kFormatOption},
                                                       {"help", no_argument, nullptr, 'h'},
                                                       {"label", required_argument, nullptr, 'l'},
+                                                      {"memory", required_argument, nullptr, 'S'},
                                                       {"output", required_argument, nullptr, 'o'},
                                                       {"version", no_argument, nullptr, 'V'},
                                                       {nullptr, 0, nullptr, 0}}};
   opterr = 0;
   for (;;) {
     optopt = 0;
-    const int option = getopt_long(argc, argv, "-:hl:o:V", kOptions.data(), nullptr);
+    const int option = getopt_long(argc, argv, "-:hl:o:S:V", kOptions.data(), nullptr);
     if (option == -1)
       break;
     if (auto problem = TakeOption(option, argc, argv, options))
@@ -195,18 +219,9 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Options& option
   return CheckedOptions(options);
 }
 
-// Writes the sorted lines (and, where there is one, the extra file beside
-// them, such as the licence).
-int Write(Outputs& outputs, const LineStore& store, std::string_view extra) {
-  if (auto failure = outputs.Write(store.Lines(), extra))
-    return Fail(*failure);
-  return 0;
-}
-
 // What a source gave, for the user's report.
 struct Report {
   SourceResult result;
-  std::size_t lines = 0;
 };
 
 // Makes one source's lines, labelled and ordered after the sources before
@@ -225,33 +240,57 @@ int MakeSourceLines(const Source& source, LineStore& store, std::string& reading
   }
   if (failure)
     return Fail(*failure);
-  report.lines = store.size();
   if (store.size() > report.result.information)
     return 0;
   return Fail(source.format->mainFile(source.path), Failure{"gives no line: it holds no entry with a headword"});
 }
 
-void TellReport(const Report& report, std::string_view what) {
+void TellReport(const Report& report, const SourceTally& tally, std::string_view what) {
   std::string text = "define-convert: ";
   if (report.result.rows > 0)
     text += std::to_string(report.result.rows) + " index rows, ";
-  Tell(text + std::to_string(report.lines) + " lines " + Quoted(what) + " " + report.result.counts + "\n");
+  Tell(text + std::to_string(tally.written) + " lines " + Quoted(what) + " " + report.result.counts(tally.repeats) +
+       "\n");
 }
 
-// Each source's lines, made one after the other and merged in their
-// order, then written, with the first file to go beside them that a
-// source gave.
-int ConvertSources(const std::vector<Source>& sources, Outputs& outputs, std::string& reading) {
-  // The bits of an order above the ones a source uses tell the sources
-  // apart.
-  constexpr unsigned kSourceShift = 56;
+void TellReports(const std::vector<Source>& sources, const std::vector<Report>& reports,
+                 const std::vector<SourceTally>& tallies, const std::string& where) {
+  if (sources.size() == 1) {
+    TellReport(reports[0], tallies[0], "written to " + where);
+  } else {
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+      TellReport(reports[i], tallies[i], "from " + sources[i].path);
+      written += tallies[i].written;
+    }
+    Tell("define-convert: " + std::to_string(written) + " lines written to " + Quoted(where) + "\n");
+  }
+  for (const Report& report : reports)
+    Tell(report.result.licence);
+}
+
+// Each source's lines, made one after the other in about `memory` bytes:
+// what does not fit goes to sorted runs on the disk, merged with what is
+// left in memory as the lines are written, with the first file to go
+// beside them that a source gave. The lines of earlier sources held in
+// memory take at most half of it.
+int ConvertSources(const std::vector<Source>& sources, Outputs& outputs, std::size_t memory, std::string& reading) {
+  memory = std::max(memory, kLeastSortMemory);
+  LineRuns runs(outputs.TemporaryFolder());
   LineStore all;
   std::vector<Report> reports(sources.size());
   for (std::size_t i = 0; i < sources.size(); ++i) {
-    LineStore store(sources[i].label, static_cast<std::uint64_t>(i) << kSourceShift);
+    if (all.bytes() > memory / 2)
+      all.Spill(runs);
+    // A source's number has 32 bits: more sources than that cannot be
+    // given on a command line.
+    LineStore store(sources[i].label, static_cast<std::uint32_t>(i));
+    store.SpillInto(runs, memory - all.bytes());
     if (const int status = MakeSourceLines(sources[i], store, reading, reports[i]); status != 0)
       return status;
-    if (i == 0) {
+    if (auto failure = runs.failure())
+      return Fail(runs.folder(), *failure);
+    if (all.Held().empty()) {
       all = std::move(store);
     } else {
       all.Merge(store);
@@ -259,17 +298,11 @@ int ConvertSources(const std::vector<Source>& sources, Outputs& outputs, std::st
   }
   const auto extra =
       std::find_if(reports.begin(), reports.end(), [](const Report& r) { return !r.result.extra.empty(); });
-  if (const int status = Write(outputs, all, extra == reports.end() ? "" : extra->result.extra); status != 0)
-    return status;
-  if (sources.size() == 1) {
-    TellReport(reports[0], "written to " + outputs.Where());
-  } else {
-    for (std::size_t i = 0; i < sources.size(); ++i)
-      TellReport(reports[i], "from " + sources[i].path);
-    Tell("define-convert: " + std::to_string(all.size()) + " lines written to " + Quoted(outputs.Where()) + "\n");
-  }
-  for (const Report& report : reports)
-    Tell(report.result.licence);
+  std::vector<SourceTally> tallies(sources.size());
+  const auto write = [&](int fd) { return WriteSortedLines(fd, all, runs, memory, tallies); };
+  if (auto failure = outputs.Write(write, extra == reports.end() ? "" : extra->result.extra))
+    return Fail(*failure);
+  TellReports(sources, reports, tallies, outputs.Where());
   return 0;
 }
 
@@ -377,7 +410,7 @@ int Convert(const Options& options, std::string_view installRoot) {
   // Running out of memory ends the conversion as any failure does, the
   // temporary files removed as the outputs go.
   try {
-    return ConvertSources(sources, outputs, reading);
+    return ConvertSources(sources, outputs, options.memory, reading);
   } catch (const std::bad_alloc&) {
     return Fail(reading, Failure{"out of memory"});
   } catch (const std::length_error&) {
@@ -387,6 +420,7 @@ int Convert(const Options& options, std::string_view installRoot) {
 
 int Run(int argc, char** argv) {
   RemoveTemporariesOnSignal();
+  GiveBackLargeBlocks();
   WasClosed(STDIN_FILENO);
   WasClosed(STDERR_FILENO);
   const bool stdoutClosed = WasClosed(STDOUT_FILENO);

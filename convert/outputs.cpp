@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "signals.hpp"
 
 namespace define::convert {
@@ -32,19 +34,45 @@ MaybeNamedFailure Outputs::Open() {
 }
 
 MaybeNamedFailure Outputs::Write(const std::vector<std::string_view>& lines, std::string_view extra) {
+  return Write(
+      [&lines](int fd) -> MaybeNamedFailure {
+        if (auto failure = WriteLines(fd, lines))
+          return NamedFailure{{}, std::move(*failure)};
+        return std::nullopt;
+      },
+      extra);
+}
+
+MaybeNamedFailure Outputs::Write(const LinesWriter& lines, std::string_view extra) {
   if (!lines_) {
-    if (auto failure = WriteLines(STDOUT_FILENO, lines))
-      return NamedFailure{"standard output", std::move(*failure)};
+    if (auto failure = lines(STDOUT_FILENO)) {
+      if (failure->file.empty())
+        failure->file = "standard output";
+      return failure;
+    }
     return std::nullopt;
   }
   return WriteFiles(lines, extra);
 }
 
+std::string Outputs::TemporaryFolder() const {
+  if (lines_)
+    return lines_->folder();
+  const char* folder = std::getenv("TMPDIR");
+  std::string path = folder != nullptr && *folder != '\0' ? folder : "/tmp";
+  if (!path.ends_with('/'))
+    path.push_back('/');
+  return path;
+}
+
 // A crash after the first rename leaves the new lines beside the old
 // second file; the signals wait until both renames are done.
-MaybeNamedFailure Outputs::WriteFiles(const std::vector<std::string_view>& lines, std::string_view extra) {
-  if (auto failure = Named(*lines_, WriteLines(lines_->fd(), lines)))
+MaybeNamedFailure Outputs::WriteFiles(const LinesWriter& lines, std::string_view extra) {
+  if (auto failure = lines(lines_->fd())) {
+    if (failure->file.empty())
+      failure->file = lines_->path();
     return failure;
+  }
   if (extra_) {
     if (auto failure = Named(*extra_, WriteAll(extra_->fd(), extra)))
       return failure;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,10 @@ struct NamedFailure {
 };
 using MaybeNamedFailure = std::optional<NamedFailure>;
 
+// Writes the lines to a descriptor; a failure that names no file is the
+// output's.
+using LinesWriter = std::function<MaybeNamedFailure(int fd)>;
+
 // Where a run's lines go: standard output, or a file and, for some
 // sources, a second file beside it (WordNet's licence). The files are
 // created before the conversion, so that an output that cannot be written
@@ -33,12 +38,18 @@ class Outputs {
   // folder on the disk, then renames the lines' file into place and the
   // second one after it.
   MaybeNamedFailure Write(const std::vector<std::string_view>& lines, std::string_view extra);
+  MaybeNamedFailure Write(const LinesWriter& lines, std::string_view extra);
+
+  // The folder of the lines' temporary file, with its slash (empty for
+  // the current one), where the conversion's other temporary files go:
+  // TMPDIR's, or /tmp, for standard output.
+  [[nodiscard]] std::string TemporaryFolder() const;
 
   // Where the lines go, for messages.
   [[nodiscard]] std::string Where() const;
 
  private:
-  MaybeNamedFailure WriteFiles(const std::vector<std::string_view>& lines, std::string_view extra);
+  MaybeNamedFailure WriteFiles(const LinesWriter& lines, std::string_view extra);
 
   std::optional<std::string> path_;
   std::string extraName_;

@@ -13,7 +13,8 @@ constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
 
 // The one piece of state shared with the signal handler, which may read
 // nothing but lock-free atomics: the names of the files to remove. A
-// conversion has at most two outputs; the rest is room to spare.
+// conversion has at most two outputs and the sort's runs; the rest is
+// room to spare.
 constexpr std::size_t kPlaces = 4;
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
 std::array<std::atomic<const char*>, kPlaces> temporaries{};

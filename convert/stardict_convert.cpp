@@ -310,7 +310,7 @@ std::optional<FileFailure> ConvertStarDict(const StarDictPaths& paths, LineStore
     return FileFailure{paths.data, *failure};
   FileInput input(fd);
   DictData data(input, paths.dataCompressed);
-  LineStore lines(store.label(), store.orderBase());
+  LineStore lines = store.Part(1);
   GrowthBudget budget(allowance);
   failure = AddEntries(words, synonyms, info.sameTypeSequence, data, budget, lines, counts);
   close(fd);

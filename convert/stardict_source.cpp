@@ -78,7 +78,7 @@ MaybeNamedFailure Make(const std::string& path, LineStore& store, SourceResult& 
   StarDictCounts counts;
   if (auto failure = ConvertStarDict(paths, store, counts))
     return NamedFailure{failure->file, failure->failure};
-  result.counts = Details(counts, store.DropRepeats());
+  result.counts = [counts](std::size_t repeats) { return Details(counts, repeats); };
   result.information = counts.informationLines;
   return std::nullopt;
 }

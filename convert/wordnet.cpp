@@ -146,8 +146,7 @@ std::uint64_t RankOf(const SenseRanks& ranks, std::string_view word, std::string
 
 // A line's order among the lines of its headword: part of speech, then
 // rank, then the line's place in the data, with room for the pieces of a
-// line too long for one; below 2^56, which leaves the bits above to the
-// source's place among several.
+// line too long for one.
 std::uint64_t Order(unsigned part, std::uint64_t rank, std::uint64_t serial) {
   return (std::uint64_t{part & 0xFU} << 52U) | (rank << 32U) | ((serial & 0xFFFFFFU) << 8U);
 }

@@ -65,9 +65,7 @@ MaybeNamedFailure Make(const std::string& folder, LineStore& store, SourceResult
   }
   result.information = AddWordNetInformation(result.extra, store);
   store.Sort();
-  std::string text = "(";
-  text.append(std::to_string(store.DropRepeats())).append(" repeated lines merged)");
-  result.counts = std::move(text);
+  result.counts = [](std::size_t repeats) { return "(" + std::to_string(repeats) + " repeated lines merged)"; };
   return std::nullopt;
 }
 

@@ -6,11 +6,11 @@
 //                          stream), writes a byte to descriptor n and
 //                          waits until a signal handler has run
 //   DEFINE_HOOK_LOG=path   appends a line to path for each fsync ("fsync
-//                          NAME", "fsync folder") and rename ("rename FROM
-//                          TO"), with the files' names without their folders
-//   DEFINE_HOOK_FAIL_WRITE=name  makes every write to a file whose name
-//                          (without its folder) begins with name fail with
-//                          ENOSPC, as on a full disk
+//                          NAME", "fsync folder"), rename ("rename FROM
+//                          TO") and write to a file ("write NAME"), with
+//                          the files' names without their folders
+//   DEFINE_HOOK_FULL=text  fails every write to a file whose name (without
+//                          its folder) begins with text, as a full disk does
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -82,9 +82,18 @@ void HoldFirstWrite(int fd) {
   pause();
 }
 
-bool FailsWrite(int fd) {
-  const char* name = std::getenv("DEFINE_HOOK_FAIL_WRITE");
-  return name != nullptr && fd > STDERR_FILENO && NameOf(fd).starts_with(name);
+// Logs a write to a file, and tells whether it is to fail.
+bool IsFull(int fd) {
+  if (fd <= STDERR_FILENO) {
+    return false;
+  }
+  const char* full = std::getenv("DEFINE_HOOK_FULL");
+  if (full == nullptr && std::getenv("DEFINE_HOOK_LOG") == nullptr) {
+    return false;
+  }
+  const std::string name = NameOf(fd);
+  Log("write " + name);
+  return full != nullptr && name.starts_with(full);
 }
 
 }  // namespace
@@ -93,7 +102,7 @@ extern "C" {
 
 ssize_t write(int fd, const void* bytes, size_t size) {
   HoldFirstWrite(fd);
-  if (FailsWrite(fd)) {
+  if (IsFull(fd)) {
     errno = ENOSPC;
     return -1;
   }

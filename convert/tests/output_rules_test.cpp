@@ -158,11 +158,14 @@ TEST(FileRulesTest, KeepsEveryModeBitOfTheFileItReplaces) {
   }
 }
 
+// The syncs and renames that the hook logged, without the writes.
 std::vector<std::string> LogLines(const fs::path& log) {
   std::vector<std::string> calls;
   std::istringstream lines(Read(log));
-  for (std::string line; std::getline(lines, line);)
-    calls.push_back(line);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("write "))
+      calls.push_back(line);
+  }
   return calls;
 }
 
@@ -195,7 +198,7 @@ TEST(FileRulesTest, AFailedWriteOfEitherFileLeavesBothOld) {
     dir.Write("LICENSE.WordNet", "old licence\n");
     const std::vector<std::string> before = Files(dir);
     const Result result =
-        Hooked(dir, {std::string("DEFINE_HOOK_FAIL_WRITE=") + failing}).Args({"-o", "dictionary.txt", "wn"}).Run();
+        Hooked(dir, {std::string("DEFINE_HOOK_FULL=") + failing}).Args({"-o", "dictionary.txt", "wn"}).Run();
     EXPECT_TRUE(Failed(result)) << failing << ": status " << result.status;
     EXPECT_EQ(result.err, "define-convert: " + std::string(failing + 1) + ": write: No space left on device\n");
     EXPECT_EQ(Files(dir), before) << failing;
