@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -222,6 +223,8 @@ TEST(DslBodyTest, RendersTheMarkupAsPlainText) {
       {"an [s]unclosed sound", "an unclosed sound"},
       {"a [ bracket] [x ]y [7", "a [ bracket] y [7"},
       {"a [[b]] c", "a [] c"},
+      {"see [p.1] [x:y]", "see [p.1] [x:y]"},
+      {"<<a <<b>>", "a <<b"},
       {"x >> y << z", "x >> y << z"},
       {"{{open comment", "{{open comment"},
       {"~s and ~", "words and word"},
@@ -289,6 +292,42 @@ TEST(DslFileTest, ReadsEveryEncodingAlike) {
   EXPECT_EQ(Lines("\xFF\xFE" + Utf16(file, false)), expected);
   EXPECT_EQ(Lines("\xFE\xFF" + Utf16(file, true)), expected);
   EXPECT_EQ(Lines(Utf16(file, false)), expected);
+}
+
+// Hands out its bytes one at a time.
+class Trickle final : public ByteInput {
+ public:
+  explicit Trickle(std::string_view bytes) noexcept : rest_(bytes) {}
+  long Read(std::span<char> into) noexcept override {
+    if (rest_.empty() || into.empty())
+      return 0;
+    into[0] = rest_.front();
+    rest_.remove_prefix(1);
+    return 1;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+TEST(DslFileTest, ReadsAFileThatComesAByteAtATime) {
+  const std::string file = std::string(kHeader) + "w\n\tone\nv\n\ttwo\n";
+  for (const std::string& bytes : {file, "\xFF\xFE" + Utf16(file, false), "\xFE\xFF" + Utf16(file, true)}) {
+    Trickle input(bytes);
+    LineStore store;
+    DslCounts counts;
+    ASSERT_FALSE(MakeDslLines(input, false, store, counts));
+    store.Sort();
+    EXPECT_EQ(store.Lines().size(), 4U);
+    EXPECT_EQ(store.Lines().back(), "w one");
+    EXPECT_EQ(counts.bytesReplaced, 0U);
+  }
+}
+
+TEST(DslFileTest, GivesTheInformationOfAFileWithoutCards) {
+  EXPECT_EQ(Lines("#NAME \"Empty\"\n#CONTENTS_LANGUAGE \"German\"\n"),
+            (Strings{"00-database-info Contents language: German", "00-database-short Empty"}));
+  EXPECT_EQ(Lines(""), Strings{});
 }
 
 TEST(DslFileTest, RepairsAndCountsWhatIsNotText) {
@@ -395,8 +434,9 @@ TEST(DslFileTest, IsKnownByItsNameAndItsFirstBytes) {
   for (const std::string& bytes : {start, "\xEF\xBB\xBF" + start, "\xFF\xFE" + Utf16(start, false),
                                    "\xFE\xFF" + Utf16(start, true), Utf16(start, false), Utf16(start, true)})
     EXPECT_TRUE(LooksLikeDsl(bytes)) << bytes;
-  for (const std::string& bytes : {std::string("#NAM"), std::string("#INDEX_LANGUAGE \"x\""), std::string(" #NAME"),
-                                   "\xFF\xFE" + start, "\xFF\xFE" + Utf16(start, true), std::string()})
+  for (const std::string& bytes :
+       {std::string("#NAM"), std::string("#INDEX_LANGUAGE \"x\""), std::string(" #NAME"), "\xFF\xFE" + start,
+        "\xFF\xFE" + Utf16(start, true), std::string("\xFF\xFE#xNxAxMxEx"), std::string()})
     EXPECT_FALSE(LooksLikeDsl(bytes)) << bytes;
 }
 
