@@ -93,74 +93,103 @@ class Pieces {
   bool space_ = false;
 };
 
+// One line's rendering, a mark at a time: each step takes the mark at
+// `at_` and moves past it.
+class LineRenderer {
+ public:
+  LineRenderer(std::string_view line, std::string_view shown, std::string& text, std::size_t& media) noexcept
+      : line_(line), shown_(shown), out_(text), media_(media) {}
+
+  void Render() {
+    out_.Break();
+    while (at_ < line_.size()) {
+      const std::string_view rest = line_.substr(at_);
+      if (rest.size() > 1 && rest[0] == '\\') {
+        out_.Put(rest[1]);
+        at_ += 2;
+      } else if (rest[0] == '~') {
+        out_.Put(shown_);
+        ++at_;
+      } else if (rest.starts_with("<<")) {
+        OpenReference();
+      } else if (at_ == referenceClose_) {
+        referenceClose_ = std::string_view::npos;
+        at_ += 2;
+      } else if (rest.starts_with("{{")) {
+        Comment();
+      } else if (rest[0] == '[') {
+        Tag();
+      } else {
+        out_.Put(rest[0]);
+        ++at_;
+      }
+    }
+  }
+
+ private:
+  void OpenReference() {
+    const std::size_t close = referenceEnd_.From(at_ + 2);
+    if (close != std::string_view::npos && close != referenceClose_)
+      referenceClose_ = close;
+    else
+      out_.Put("<<");
+    at_ += 2;
+  }
+
+  void Comment() {
+    const std::size_t close = commentEnd_.From(at_ + 2);
+    if (close == std::string_view::npos) {
+      out_.Put("{{");
+      at_ += 2;
+    } else {
+      at_ = close + 2;
+    }
+  }
+
+  void Tag() {
+    const std::size_t close = tagEnd_.From(at_ + 1);
+    const std::size_t next = tagStart_.From(at_ + 1);
+    bool closing = false;
+    const std::string_view name =
+        close == std::string_view::npos || next < close ? std::string_view{} : TagName(line_, at_, close, closing);
+    if (name.empty()) {
+      out_.Put('[');
+      ++at_;
+      return;
+    }
+    at_ = close + 1;
+    if (closing)
+      return;
+    if (IsSense(name)) {
+      out_.Break();
+    } else if (name == "s" || name == "video") {
+      const bool sound = name == "s";
+      const std::size_t end = sound ? soundEnd_.From(at_) : videoEnd_.From(at_);
+      if (end != std::string_view::npos) {
+        ++media_;
+        at_ = end + (sound ? 4 : 8);
+      }
+    }
+  }
+
+  std::string_view line_;
+  std::string_view shown_;
+  Pieces out_;
+  std::size_t& media_;
+  std::size_t at_ = 0;
+  NextOf tagEnd_{line_, "]"};
+  NextOf tagStart_{line_, "["};
+  NextOf soundEnd_{line_, "[/s]"};
+  NextOf videoEnd_{line_, "[/video]"};
+  NextOf referenceEnd_{line_, ">>"};
+  NextOf commentEnd_{line_, "}}"};
+  std::size_t referenceClose_ = std::string_view::npos;  // a ">>" that closes a "<<"
+};
+
 }  // namespace
 
 void AppendDslLine(std::string_view line, std::string_view shown, std::string& text, std::size_t& media) {
-  Pieces out(text);
-  out.Break();
-  NextOf tagEnd(line, "]");
-  NextOf tagStart(line, "[");
-  NextOf soundEnd(line, "[/s]");
-  NextOf videoEnd(line, "[/video]");
-  NextOf referenceEnd(line, ">>");
-  NextOf commentEnd(line, "}}");
-  std::size_t referenceClose = std::string_view::npos;  // a ">>" that closes a "<<"
-  std::size_t i = 0;
-  while (i < line.size()) {
-    const char c = line[i];
-    if (c == '\\' && i + 1 < line.size()) {
-      out.Put(line[i + 1]);
-      i += 2;
-    } else if (c == '~') {
-      out.Put(shown);
-      ++i;
-    } else if (c == '<' && line.substr(i).starts_with("<<")) {
-      const std::size_t close = referenceEnd.From(i + 2);
-      if (close != std::string_view::npos && close != referenceClose) {
-        referenceClose = close;
-      } else {
-        out.Put("<<");
-      }
-      i += 2;
-    } else if (c == '>' && i == referenceClose) {
-      referenceClose = std::string_view::npos;
-      i += 2;
-    } else if (c == '{' && line.substr(i).starts_with("{{")) {
-      const std::size_t close = commentEnd.From(i + 2);
-      if (close == std::string_view::npos) {
-        out.Put("{{");
-        i += 2;
-      } else {
-        i = close + 2;
-      }
-    } else if (c == '[') {
-      const std::size_t close = tagEnd.From(i + 1);
-      const std::size_t next = tagStart.From(i + 1);
-      bool closing = false;
-      const std::string_view name =
-          close == std::string_view::npos || next < close ? std::string_view{} : TagName(line, i, close, closing);
-      if (name.empty()) {
-        out.Put(c);
-        ++i;
-        continue;
-      }
-      i = close + 1;
-      if (closing)
-        continue;
-      if (IsSense(name)) {
-        out.Break();
-      } else if (name == "s" || name == "video") {
-        const std::size_t end = name == "s" ? soundEnd.From(i) : videoEnd.From(i);
-        if (end != std::string_view::npos) {
-          ++media;
-          i = end + (name == "s" ? 4 : 8);
-        }
-      }
-    } else {
-      out.Put(c);
-      ++i;
-    }
-  }
+  LineRenderer(line, shown, text, media).Render();
 }
 
 }  // namespace define::convert

@@ -384,7 +384,7 @@ TEST(DslFileTest, ReadsATruncatedFileAsFarAsItGoes) {
 }
 
 TEST(DslFileTest, ReadsHugeLinesAndDeepTags) {
-  std::string body(3 * 1024 * 1024, 'a');
+  std::string body(std::size_t{3} * 1024 * 1024, 'a');
   std::string nested;
   for (int i = 0; i < 100000; ++i)
     nested += "[b][i][m1]";
