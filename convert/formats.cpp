@@ -3,6 +3,7 @@
 #include <array>
 
 #include "dictd_source.hpp"
+#include "edict/edict_source.hpp"
 #include "read_file.hpp"
 #include "stardict_source.hpp"
 #include "wordnet_source.hpp"
@@ -12,7 +13,8 @@ namespace define::convert {
 namespace {
 
 // The first is the one a missing path is taken for.
-constexpr std::array<const SourceFormat*, 3> kFormats = {&kDictdFormat, &kStarDictFormat, &kWordNetFormat};
+constexpr std::array<const SourceFormat*, 4> kFormats = {&kDictdFormat, &kStarDictFormat, &kEdictFormat,
+                                                         &kWordNetFormat};
 
 }  // namespace
 

@@ -32,7 +32,9 @@ std::string_view NextLine(std::string_view& rest) noexcept {
   return line;
 }
 
-bool IsHeader(std::string_view line) noexcept { return LooksLikeEdict(line); }
+bool IsHeader(std::string_view line) noexcept {
+  return LooksLikeEdict(line);
+}
 
 // `# text`, `#! version=1`: the comment's text, a blank line between
 // paragraphs kept as an empty one.
@@ -69,13 +71,20 @@ bool AddLine(std::string_view headword, std::string_view text, std::uint64_t num
   return true;
 }
 
-MaybeFailure AddDescription(Description& description, GrowthBudget& budget, LineStore& store, EdictCounts& counts) {
+// The name, that of the kind when the file gives none, and the
+// description where there is one; before every other line of their
+// headwords.
+MaybeFailure AddDescription(const Description& description, EdictDialect dialect, GrowthBudget& budget,
+                            LineStore& store, EdictCounts& counts) {
   const std::string text = description.fields ? description.text : Unwrap(description.text);
-  if (text.empty())
-    return std::nullopt;
-  if (!AddLine(kShort, description.shortName, 0, budget, store, counts) ||
-      !AddLine(kInformation, text, 0, budget, store, counts))
+  std::string_view name = description.shortName;
+  if (name.empty())
+    name = dialect == EdictDialect::kCedict ? kUnnamedCedict : kUnnamedEdict;
+  const std::size_t before = counts.linesAdded;
+  if (!AddLine(kShort, name, 0, budget, store, counts) ||
+      (!text.empty() && !AddLine(kInformation, text, 0, budget, store, counts)))
     return budget.Refusal();
+  counts.informationLines += counts.linesAdded - before;
   return std::nullopt;
 }
 
@@ -121,7 +130,7 @@ MaybeFailure ConvertEdictText(std::string_view bytes, EdictDialect dialect, Line
         return AtLine(budget.Refusal(), number);
     }
   }
-  if (auto failure = AddDescription(description, budget, lines, counts))
+  if (auto failure = AddDescription(description, dialect, budget, lines, counts))
     return failure;
   lines.Sort();
   store.Merge(lines);

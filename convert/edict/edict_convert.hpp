@@ -24,8 +24,14 @@ struct EdictCounts {
   std::size_t linesMalformed = 0;
   // Lines whose last gloss has no closing slash: kept as they are.
   std::size_t linesCutShort = 0;
+  // Of the information entries, the dictionary's name and description.
+  std::size_t informationLines = 0;
   bool eucJp = false;
 };
+
+// The names of a dictionary whose file does not say what it is.
+inline constexpr std::string_view kUnnamedEdict = "EDICT dictionary";
+inline constexpr std::string_view kUnnamedCedict = "CC-CEDICT dictionary";
 
 // Makes the sorted lines of a dictionary's text, the whole file, into
 // `store`, which is empty: each spelling and reading of an entry a
@@ -33,7 +39,8 @@ struct EdictCounts {
 // order. The text is EUC-JP or UTF-8, whichever it reads as with fewer
 // errors (see ReadsAsEucJp). EDICT's first line (`　？？？ /EDICT, .../`)
 // and CC-CEDICT's comments are the dictionary's information entries,
-// 00-database-short and 00-database-info. Fails, naming the entry, once the
+// 00-database-short and 00-database-info; a file without them is named
+// by its kind. Fails, naming the entry, once the
 // lines pass their growth bound (see GrowthBudget, whose allowance is
 // given).
 MaybeFailure ConvertEdictText(std::string_view bytes, EdictDialect dialect, LineStore& store, EdictCounts& counts,

@@ -8,7 +8,9 @@ namespace define::convert {
 
 namespace {
 
-bool IsBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlank(char c) noexcept {
+  return c == ' ' || c == '\t' || c == '\r';
+}
 
 std::string_view Trimmed(std::string_view text) noexcept {
   while (!text.empty() && IsBlank(text.front()))
@@ -47,7 +49,7 @@ void SplitForms(std::string_view list, std::vector<std::string_view>& forms) {
 // EDICT2's entry number: `EntL` and digits, an `X` after them when the
 // entry has a sound.
 bool IsEntryNumber(std::string_view gloss) noexcept {
-  if (!gloss.starts_with("EntL") || gloss.size() == 4)
+  if (!gloss.starts_with("EntL"))
     return false;
   gloss.remove_prefix(4);
   if (gloss.ends_with('X'))
@@ -57,7 +59,7 @@ bool IsEntryNumber(std::string_view gloss) noexcept {
 
 void SplitGlosses(std::string_view rest, EdictEntry& entry) {
   rest = Trimmed(rest);
-  entry.cutShort = !rest.ends_with('/');
+  entry.cutShort = !rest.empty() && !rest.ends_with('/');
   while (!rest.empty()) {
     const std::size_t slash = rest.find('/');
     const std::string_view gloss = Trimmed(rest.substr(0, slash));
@@ -195,8 +197,8 @@ std::vector<std::string> EntryHeadwords(const EdictEntry& entry, EdictDialect di
 std::string EntryText(const EdictEntry& entry, EdictDialect dialect, std::string_view headword) {
   std::string text;
   const bool cedict = dialect == EdictDialect::kCedict;
-  const bool oneSpelling =
-      entry.spellings.size() == 1 || (cedict && entry.spellings.size() == 2 && entry.spellings[0] == entry.spellings[1]);
+  const bool oneSpelling = entry.spellings.size() == 1 ||
+                           (cedict && entry.spellings.size() == 2 && entry.spellings[0] == entry.spellings[1]);
   if (!oneSpelling || HeadwordText(entry.spellings[0]) != headword) {
     if (oneSpelling)
       text.append(entry.spellings[0]);

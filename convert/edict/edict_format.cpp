@@ -19,7 +19,9 @@ std::string_view BaseName(std::string_view path) noexcept {
 }
 
 // The header's question marks, then a space and the slash or bracket.
-bool HeaderFollows(std::string_view rest) noexcept { return rest.starts_with(" /") || rest.starts_with(" ["); }
+bool HeaderFollows(std::string_view rest) noexcept {
+  return rest.starts_with(" /") || rest.starts_with(" [");
+}
 
 }  // namespace
 

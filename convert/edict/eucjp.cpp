@@ -11,7 +11,9 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool InRange(unsigned char byte) noexcept { return byte >= 0xA1 && byte != 0xFF; }
+bool InRange(unsigned char byte) noexcept {
+  return byte >= 0xA1 && byte != 0xFF;
+}
 
 // The table's cell of two bytes in range.
 std::size_t Cell(unsigned char row, unsigned char cell) noexcept {
@@ -110,6 +112,8 @@ std::size_t Utf8Errors(std::string_view bytes) noexcept {
   return errors;
 }
 
-bool ReadsAsEucJp(std::string_view bytes) noexcept { return EucJpErrors(bytes) < Utf8Errors(bytes); }
+bool ReadsAsEucJp(std::string_view bytes) noexcept {
+  return EucJpErrors(bytes) < Utf8Errors(bytes);
+}
 
 }  // namespace define::convert

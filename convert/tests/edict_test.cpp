@@ -19,7 +19,9 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-Strings Of(const std::vector<std::string_view>& views) { return {views.begin(), views.end()}; }
+Strings Of(const std::vector<std::string_view>& views) {
+  return {views.begin(), views.end()};
+}
 
 std::string EucJp(std::string_view utf8);
 
@@ -50,23 +52,51 @@ TEST(EdictLineTest, ReadsSpellingsReadingsAndGlosses) {
   const EdictDialect e = EdictDialect::kEdict;
   const EdictDialect c = EdictDialect::kCedict;
   const std::vector<LineCase> cases = {
-      {"辞書 [じしょ] /(n) dictionary/lexicon/(P)/", e, EdictLineKind::kEntry, {"辞書"}, {"じしょ"},
-       {"(n) dictionary", "lexicon", "(P)"}, false},
+      {"辞書 [じしょ] /(n) dictionary/lexicon/(P)/",
+       e,
+       EdictLineKind::kEntry,
+       {"辞書"},
+       {"じしょ"},
+       {"(n) dictionary", "lexicon", "(P)"},
+       false},
       // Kana alone: no reading.
-      {"ヽ /(unc) repetition mark in katakana/", e, EdictLineKind::kEntry, {"ヽ"}, {},
-       {"(unc) repetition mark in katakana"}, false},
+      {"ヽ /(unc) repetition mark in katakana/",
+       e,
+       EdictLineKind::kEntry,
+       {"ヽ"},
+       {},
+       {"(unc) repetition mark in katakana"},
+       false},
       // EDICT2: several of each, their markers, the entry number.
-      {"日本(P);日夲(oK) [にほん(P);にっぽん;ひのもと(日本)] /(n) Japan/EntL1582710X/", e, EdictLineKind::kEntry,
-       {"日本", "日夲"}, {"にほん", "にっぽん", "ひのもと"}, {"(n) Japan"}, false},
-      {"漢字 [かんじ] /(n) kanji/Chinese characters", e, EdictLineKind::kEntry, {"漢字"}, {"かんじ"},
-       {"(n) kanji", "Chinese characters"}, true},
+      {"日本(P);日夲(oK) [にほん(P);にっぽん;ひのもと(日本)] /(n) Japan/EntL1582710X/",
+       e,
+       EdictLineKind::kEntry,
+       {"日本", "日夲"},
+       {"にほん", "にっぽん", "ひのもと"},
+       {"(n) Japan"},
+       false},
+      {"漢字 [かんじ] /(n) kanji/Chinese characters",
+       e,
+       EdictLineKind::kEntry,
+       {"漢字"},
+       {"かんじ"},
+       {"(n) kanji", "Chinese characters"},
+       true},
+      // No gloss at all: the slash that opens them is all there is.
+      {"４° [しど] /", e, EdictLineKind::kEntry, {"４°"}, {"しど"}, {}, false},
       {"漢字 [かんじ] (n) kanji", e, EdictLineKind::kMalformed, {}, {}, {}, false},
       {"漢字 [かんじ /(n) kanji/", e, EdictLineKind::kMalformed, {}, {}, {}, false},
       {" /(n) nothing before/", e, EdictLineKind::kMalformed, {}, {}, {}, false},
       {"(P) [よみ] /(n) markers only/", e, EdictLineKind::kMalformed, {}, {}, {}, false},
       {"  \r", e, EdictLineKind::kBlank, {}, {}, {}, false},
-      {"中國 中国 [Zhong1 guo2] /China/Middle Kingdom/", c, EdictLineKind::kEntry, {"中國", "中国"},
-       {"Zhong1 guo2"}, {"China", "Middle Kingdom"}, false},
+      {"中國 中国 [Zhong1 guo2] /China/Middle Kingdom/",
+       c,
+       EdictLineKind::kEntry,
+       {"中國", "中国"},
+       {"Zhong1 guo2"},
+       {"China", "Middle Kingdom"},
+       false},
+      {"中國 中国 中 [Zhong1 guo2] /China/", c, EdictLineKind::kMalformed, {}, {}, {}, false},
       {"中国 [Zhong1 guo2] /China/", c, EdictLineKind::kMalformed, {}, {}, {}, false},
       {"中國 中国 /China/", c, EdictLineKind::kMalformed, {}, {}, {}, false},
       {"# CC-CEDICT", c, EdictLineKind::kComment, {}, {}, {}, false},
@@ -139,7 +169,8 @@ TEST(EdictTextTest, ShowsTheOtherFormsAndJoinsTheGlossesBySense) {
        "辞書 [じしょ] (n) (1) dictionary; lexicon | (n) (2) (arch) letter of resignation; (P)"},
       {"ヽ /(unc) repetition mark/", e, "ヽ", "(unc) repetition mark"},
       {"日本(P);大和 [にほん(P);やまと] /(n) Japan/EntL1582710X/", e, "大和", "日本; 大和 [にほん; やまと] (n) Japan"},
-      {"中國 中国 [Zhong1 guo2] /China/Middle Kingdom/", c, "zhongguo", "中國 中国 [Zhong1 guo2] China; Middle Kingdom"},
+      {"中國 中国 [Zhong1 guo2] /China/Middle Kingdom/", c, "zhongguo",
+       "中國 中国 [Zhong1 guo2] China; Middle Kingdom"},
       {"中 中 [zhong1] /middle/", c, "中", "[zhong1] middle"},
       {"中 中 [zhong1] /middle/", c, "zhong", "中 [zhong1] middle"},
   };
@@ -160,10 +191,9 @@ std::string EucJp(std::string_view utf8) {
     std::string_view eucJp;
   };
   static constexpr Pair kPairs[] = {
-      {"　", "\xA1\xA1"}, {"？", "\xA1\xA9"}, {"辞", "\xBC\xAD"}, {"書", "\xBD\xF1"},
-      {"じ", "\xA4\xB8"}, {"し", "\xA4\xB7"}, {"ょ", "\xA4\xE7"}, {"ｱ", "\x8E\xB1"},
-      {"丂", "\x8F\xB0\xA1"}, {"日", "\xC6\xFC"}, {"本", "\xCB\xDC"},
-      {"に", "\xA4\xCB"}, {"ほ", "\xA4\xDB"}, {"ん", "\xA4\xF3"},
+      {"　", "\xA1\xA1"}, {"？", "\xA1\xA9"}, {"辞", "\xBC\xAD"}, {"書", "\xBD\xF1"},     {"じ", "\xA4\xB8"},
+      {"し", "\xA4\xB7"}, {"ょ", "\xA4\xE7"}, {"ｱ", "\x8E\xB1"},  {"丂", "\x8F\xB0\xA1"}, {"日", "\xC6\xFC"},
+      {"本", "\xCB\xDC"}, {"に", "\xA4\xCB"}, {"ほ", "\xA4\xDB"}, {"ん", "\xA4\xF3"},
   };
   std::string out;
   while (!utf8.empty()) {
@@ -188,14 +218,15 @@ TEST(EucJpTest, DecodesEachKindOfCodeAndReplacesWhatIsNone) {
   const std::vector<std::tuple<std::string, std::string, std::size_t>> cases = {
       {"abc", "abc", 0},
       {EucJp("辞書"), "辞書", 0},
-      {EucJp("ｱ"), "ｱ", 0},            // half-width katakana, 0x8E
+      {EucJp("ｱ"), "ｱ", 0},             // half-width katakana, 0x8E
       {EucJp("丂"), "丂", 0},           // JIS X 0212, 0x8F
       {"\xA1\xA9\xA1\xA1", "？　", 0},  // the first cells of the table
       {"\xA9\xA1", "\uFFFD", 1},        // a cell with no character
       {"\xBC", "\uFFFD", 1},            // cut short at the end
       {"\xBC/", "\uFFFD/", 1},          // cut short before ASCII, which stays
       {"\x80\xFF", "\uFFFD\uFFFD", 2},
-      {"\x8E\xE0", "\uFFFD", 1},  // beyond the half-width katakana
+      {"\x8E\xDF", "ﾟ", 0},       // the last half-width katakana
+      {"\x8E\xE0", "\uFFFD", 1},  // beyond it
       {"\x8F\xB0", "\uFFFD", 1},
       {"\x8F\xA1\xA1", "\uFFFD", 1},  // a JIS X 0212 cell with no character
   };
@@ -224,6 +255,7 @@ TEST(EdictFormatTest, KnowsTheFilesByNameAndFirstBytes) {
   EXPECT_TRUE(LooksLikeEdict(EucJp("　？？？ /EDICT/")));
   EXPECT_TRUE(LooksLikeEdict("\xEF\xBB\xBF　？？？ /EDICT/"));
   EXPECT_FALSE(LooksLikeEdict("　？？？/EDICT/"));
+  EXPECT_FALSE(LooksLikeEdict("　？？？ EDICT"));
   EXPECT_FALSE(LooksLikeEdict("　？？ /EDICT/"));
   EXPECT_FALSE(LooksLikeEdict("辞書 [じしょ] /(n) dictionary/"));
   EXPECT_TRUE(LooksLikeCedict("# CC-CEDICT\n"));
@@ -269,10 +301,11 @@ TEST(EdictConvertTest, HostileLinesAreCountedAndTheRestKept) {
       "悪 [\xFF] /(n) bad byte/\r\n"
       "末 [すえ] /(n) end";
   EdictCounts counts;
-  EXPECT_EQ(Lines(bytes, EdictDialect::kEdict, &counts),
-            (Strings{"じしょ 辞書 [じしょ] (n) dictionary", "すえ 末 [すえ] (n) end", "ほん 本 [ほん] (n) book; cut sh",
-                     "悪 [\uFFFD] (n) bad byte", "末 [すえ] (n) end", "本 [ほん] (n) book; cut sh",
-                     "辞書 [じしょ] (n) dictionary", "\uFFFD 悪 [\uFFFD] (n) bad byte"}));
+  EXPECT_EQ(
+      Lines(bytes, EdictDialect::kEdict, &counts),
+      (Strings{"00-database-short EDICT dictionary", "じしょ 辞書 [じしょ] (n) dictionary", "すえ 末 [すえ] (n) end",
+               "ほん 本 [ほん] (n) book; cut sh", "悪 [\uFFFD] (n) bad byte", "末 [すえ] (n) end",
+               "本 [ほん] (n) book; cut sh", "辞書 [じしょ] (n) dictionary", "\uFFFD 悪 [\uFFFD] (n) bad byte"}));
   EXPECT_FALSE(counts.eucJp);
   EXPECT_EQ(counts.entries, 4U);
   EXPECT_EQ(counts.linesMalformed, 1U);
@@ -282,7 +315,7 @@ TEST(EdictConvertTest, HostileLinesAreCountedAndTheRestKept) {
 
 TEST(EdictConvertTest, CcCedictBothScriptsThePinyinAndTheCommentsAsInformation) {
   const std::string bytes =
-      "# CC-CEDICT\n"
+      "# CC-CEDICT\r\n"
       "# Community maintained free Chinese-English dictionary.\n"
       "#\n"
       "#! version=1\n"
@@ -294,7 +327,8 @@ TEST(EdictConvertTest, CcCedictBothScriptsThePinyinAndTheCommentsAsInformation) 
                      "00-database-short CC-CEDICT", "lü 綠 绿 [lu:4] green", "lü4 綠 绿 [lu:4] green",
                      "ren 人 [ren2] person; people", "ren2 人 [ren2] person; people",
                      "zhong1guo2 中國 中国 [Zhong1 guo2] China; Middle Kingdom",
-                     "zhongguo 中國 中国 [Zhong1 guo2] China; Middle Kingdom", "中国 中國 中国 [Zhong1 guo2] China; Middle Kingdom",
+                     "zhongguo 中國 中国 [Zhong1 guo2] China; Middle Kingdom",
+                     "中国 中國 中国 [Zhong1 guo2] China; Middle Kingdom",
                      "中國 中國 中国 [Zhong1 guo2] China; Middle Kingdom", "人 [ren2] person; people",
                      "綠 綠 绿 [lu:4] green", "绿 綠 绿 [lu:4] green"}));
 }
