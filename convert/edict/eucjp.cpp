@@ -34,7 +34,7 @@ char32_t Decode(std::string_view bytes, std::size_t& taken) noexcept {
     if (bytes.size() < 2 || byte(1) < 0x80)
       return kReplacement;
     taken = 2;
-    return byte(1) >= 0xA1 && byte(1) <= 0xDF ? 0xFF61 + (byte(1) - 0xA1) : kReplacement;
+    return byte(1) >= 0xA1 && byte(1) <= 0xDF ? 0xFF61U + (byte(1) - 0xA1U) : kReplacement;
   }
   if (lead == 0x8F) {
     if (bytes.size() < 2 || !InRange(byte(1)))
