@@ -74,7 +74,7 @@ MaybeNamedFailure Make(const std::string& path, LineStore& store, SourceResult& 
   EdictCounts counts;
   if (auto failure = ConvertEdict(path, store, counts))
     return NamedFailure{path, *failure};
-  result.counts = EdictDetails(counts, store.DropRepeats());
+  result.counts = [counts](std::size_t repeats) { return EdictDetails(counts, repeats); };
   result.information = counts.informationLines;
   return std::nullopt;
 }

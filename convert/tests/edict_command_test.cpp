@@ -50,13 +50,20 @@ TEST(EdictCommandTest, ConvertsEachKindKnownByNameOrFirstLineMergedAndLabelled) 
   EXPECT_NE(result.err.find("(1 entries in EUC-JP, "), std::string::npos) << result.err;
 }
 
-TEST(EdictCommandTest, AFileThatIsNoneOfTheFormatsIsRefusedNamingThem) {
+TEST(EdictCommandTest, AFileThatIsNoneOfTheFormatsIsRefusedUnlessItsFormatIsGiven) {
   const TempDir dir;
   dir.Write("words.txt", "辞書 [じしょ] /(n) dictionary/\n");
   const Result result = Command(dir).Args({"-o", "out.txt", "words.txt"}).Run();
   EXPECT_FALSE(result.ExitedZero());
   EXPECT_NE(result.err.find("an EDICT or CC-CEDICT file"), std::string::npos) << result.err;
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.txt"));
+  // Named by --format, it is read as one, and named by its kind.
+  const Result given = Command(dir).Args({"-o", "out.txt", "--format", "edict", "words.txt"}).Run();
+  ASSERT_TRUE(given.ExitedZero()) << given.err;
+  EXPECT_EQ(Read(dir.path() / "out.txt"),
+            "00-database-short EDICT dictionary\n"
+            "じしょ 辞書 [じしょ] (n) dictionary\n"
+            "辞書 [じしょ] (n) dictionary\n");
 }
 
 }  // namespace
