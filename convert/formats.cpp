@@ -4,6 +4,7 @@
 
 #include "dictd_source.hpp"
 #include "dsl_source.hpp"
+#include "edict/edict_source.hpp"
 #include "read_file.hpp"
 #include "stardict_source.hpp"
 #include "wordnet_source.hpp"
@@ -13,7 +14,8 @@ namespace define::convert {
 namespace {
 
 // The first is the one a missing path is taken for.
-constexpr std::array<const SourceFormat*, 4> kFormats = {&kDictdFormat, &kStarDictFormat, &kWordNetFormat, &kDslFormat};
+constexpr std::array<const SourceFormat*, 5> kFormats = {&kDictdFormat, &kStarDictFormat, &kDslFormat, &kEdictFormat,
+                                                         &kWordNetFormat};
 
 }  // namespace
 

@@ -17,10 +17,10 @@ mkdir -p "$out"
 # one run's worth to the total.
 for target in compare line_reader scan fast_path similar dict_index dict_data wordnet entry_text spelling \
   stardict_ifo stardict_idx stardict_syn stardict_pango stardict_html stardict_xdxf \
-  stardict_pango_tags stardict_html_tags stardict_xdxf_tags dsl; do
+  stardict_pango_tags stardict_html_tags stardict_xdxf_tags dsl edict; do
   case $target in
     dict_index | dict_data | wordnet | entry_text | spelling) time=$(((seconds + 3) / 4)) ;;
-    stardict_* | dsl) time=$(((seconds + 3) / 4)) ;;
+    stardict_* | dsl | edict) time=$(((seconds + 3) / 4)) ;;
     *) time=$seconds ;;
   esac
   work=$out/$target
