@@ -6,34 +6,84 @@
 # caused it is printed.
 #
 #   fuzz/run.sh [SECONDS]     (after cmake --workflow --preset fuzz)
+#
+# SECONDS (by default 15 for each unit of weight) is the fuzzing time of
+# all the targets together, shared among them by weight: the lookup's
+# targets and the completion's near-miss search 4 each, the others 1.
+# As many targets run at once as there are processors (FUZZ_JOBS to
+# change that), the longest first, so that the run takes about SECONDS
+# divided by that number.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-60}
+jobs=${FUZZ_JOBS:-$(nproc)}
 # Seconds one input may take: the seeds that grow take under one.
 input_seconds=10
 out=build/fuzz/runs
 mkdir -p "$out"
-# The converter's targets get a quarter of the time each, so that they add
-# one run's worth to the total.
-for target in compare line_reader scan fast_path similar dict_index dict_data wordnet entry_text spelling \
-  stardict_ifo stardict_idx stardict_syn stardict_pango stardict_html stardict_xdxf \
-  stardict_pango_tags stardict_html_tags stardict_xdxf_tags dsl edict; do
-  case $target in
-    dict_index | dict_data | wordnet | entry_text | spelling) time=$(((seconds + 3) / 4)) ;;
-    stardict_* | dsl | edict) time=$(((seconds + 3) / 4)) ;;
-    *) time=$seconds ;;
+targets=(compare line_reader scan fast_path similar dict_index dict_data wordnet entry_text spelling
+  stardict_ifo stardict_idx stardict_syn stardict_pango stardict_html stardict_xdxf
+  stardict_pango_tags stardict_html_tags stardict_xdxf_tags dsl edict)
+# The lookup's targets weigh four times the converter's, so that each of
+# the converter's adds a quarter of one of theirs to the total.
+weight() {
+  case $1 in
+    compare | line_reader | scan | fast_path | similar) echo 4 ;;
+    *) echo 1 ;;
   esac
-  work=$out/$target
-  rm -rf "$work"
+}
+
+# Fuzzes target $1 for $2 seconds, its output in its log.
+fuzz_target() {
+  local target=$1 time=$2 work=$out/$1
+  rm -rf "$work" "$out/$target"-*
   mkdir -p "$work"
-  log=$out/$target.log
-  if ! "build/fuzz/${target}_fuzz" -seed=1 -max_total_time="$time" -timeout="$input_seconds" -print_final_stats=1 \
-    -artifact_prefix="$out/$target-" "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
-    tail -n 40 "$log"
+  "build/fuzz/${target}_fuzz" -seed=1 -max_total_time="$time" -timeout="$input_seconds" -print_final_stats=1 \
+    -artifact_prefix="$out/$target-" "$work" "fuzz/corpus/$target" >"$out/$target.log" 2>&1
+}
+
+# Tells how target $1 ended; status 1 when it failed.
+report() {
+  local target=$1 status=$2 time=$3 artifact
+  if ((status != 0)); then
+    echo "$target failed:"
+    tail -n 40 "$out/$target.log"
     for artifact in "$out/$target"-*; do
       [[ -f $artifact ]] && { echo "input $artifact:"; od -A d -t x1 "$artifact" | head -n 64; }
     done
-    exit 1
+    return 1
   fi
-  printf '%-12s %s\n' "$target" "$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') executions"
+  printf '%-14s %4d s, %s executions\n' "$target" "$time" \
+    "$(grep -E '^stat::number_of_executed_units' "$out/$target.log" | awk '{print $2}')"
+}
+
+total_weight=0
+for target in "${targets[@]}"; do
+  total_weight=$((total_weight + $(weight "$target")))
 done
+seconds=${1:-$((15 * total_weight))}
+# The heaviest first: the last to start are then the shortest, and the
+# processors finish together.
+mapfile -t order < <(for target in "${targets[@]}"; do
+  printf '%s %s\n' "$(weight "$target")" "$target"
+done | sort -s -k1,1nr | cut -d' ' -f2)
+
+declare -A target_of=() time_of=()
+failed=0
+finish_one() {
+  local pid status=0
+  wait -n -p pid || status=$?
+  report "${target_of[$pid]}" "$status" "${time_of[$pid]}" || failed=1
+  unset "target_of[$pid]"
+}
+for target in "${order[@]}"; do
+  time=$((seconds * $(weight "$target") / total_weight))
+  ((time > 0)) || time=1
+  ((${#target_of[@]} < jobs)) || finish_one
+  fuzz_target "$target" "$time" &
+  target_of[$!]=$target
+  time_of[$!]=$time
+done
+while ((${#target_of[@]})); do
+  finish_one
+done
+exit "$failed"
