@@ -43,6 +43,9 @@ for locale in C C.UTF-8; do
   zpty -w shell "zle -C all-matches complete-word _generic; bindkey '^Xa' all-matches"
   zpty -w shell "zstyle ':completion:all-matches::::' completer _all_matches _complete"
   zpty -w shell "zstyle ':completion:all-matches:*' insert true"
+  # Each new line shows a marker once the line editor holds what the buffer
+  # stack gave it and reads keys, so that keys are typed only then.
+  zpty -w shell "zle-line-init() { print -rn -- \${(U):-ready} }; zle -N zle-line-init"
 
   # Types $1 and the keys $2, then turns the command line into x=(...) and
   # prints it after a marker that only the shell's expansion makes, so that
@@ -53,8 +56,12 @@ for locale in C C.UTF-8; do
     if [[ $locale == C ]]; then
       # zle under the C locale reads each typed byte above 127 as '?', so
       # there the line is put on the buffer stack, in escapes, and only the
-      # keys are typed.
-      zpty -w shell "print -z -- \$'$(print -rn -- $1 | od -An -tx1 -v | tr -d ' \n' | sed 's/../\\x&/g')'"
+      # keys are typed, once the next line holds it: typed before, they
+      # would reach the shell while it still runs print, its terminal not
+      # yet the line editor's.
+      zpty -w shell "print -z -- \$'$(print -rn -- $1 | od -An -tx1 -v | tr -d ' \n' | sed 's/../\\x&/g')'; print -r -- \${(U):-pushed}"
+      zpty -r shell out '*PUSHED*'
+      zpty -r shell out '*READY*'
       typed=
     fi
     zpty -w shell "$typed$2"$'\C-ax=(\C-e); print -r -- ${(U):-result} $x; print -r -- ${(U):-done}'
