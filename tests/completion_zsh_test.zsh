@@ -112,10 +112,13 @@ for locale in C C.UTF-8; do
       # Nothing offered leaves the prefix as it was typed.
       want=${${line#*$'\t'}:-$prefix}
       [[ $order == gone ]] && want=$prefix
-      got=$(typed_line "define $prefix" $'\C-xa')
-      got=$(print -rl -- ${${(s: :)got}[2,-1]} | LC_ALL=C sort | paste -sd ' ')
+      typed_screen "define $prefix" $'\C-xa'
+      got=$(print -rl -- ${${(s: :)got_line}[2,-1]} | LC_ALL=C sort | paste -sd ' ')
       if [[ $got != "$want" ]]; then
-        print -r -- "completing 'define $prefix' ($order, $locale): expected '$want', got '$got'"
+        # What the shell showed tells a completion that found nothing from
+        # keys that never reached it.
+        print -r -- "completing 'define $prefix' ($setup, $order, $locale): expected '$want', got '$got' and:"
+        print -r -- $screen | cat -v
         failed=1
       fi
     done
