@@ -50,7 +50,7 @@ for locale in C C.UTF-8; do
   # Types $1 and the keys $2, then turns the command line into x=(...) and
   # prints it after a marker that only the shell's expansion makes, so that
   # the echo of what was typed cannot match; sets got_line to what follows
-  # the marker and screen to all that the shell showed.
+  # the marker and screen to what the shell showed for that line.
   typed_screen() {
     local out typed=$1
     if [[ $locale == C ]]; then
