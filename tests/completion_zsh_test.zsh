@@ -43,18 +43,25 @@ for locale in C C.UTF-8; do
   zpty -w shell "zle -C all-matches complete-word _generic; bindkey '^Xa' all-matches"
   zpty -w shell "zstyle ':completion:all-matches::::' completer _all_matches _complete"
   zpty -w shell "zstyle ':completion:all-matches:*' insert true"
+  # Each new line shows a marker once the line editor holds what the buffer
+  # stack gave it and reads keys, so that keys are typed only then.
+  zpty -w shell "zle-line-init() { print -rn -- \${(U):-ready} }; zle -N zle-line-init"
 
   # Types $1 and the keys $2, then turns the command line into x=(...) and
   # prints it after a marker that only the shell's expansion makes, so that
   # the echo of what was typed cannot match; sets got_line to what follows
-  # the marker and screen to all that the shell showed.
+  # the marker and screen to what the shell showed for that line.
   typed_screen() {
     local out typed=$1
     if [[ $locale == C ]]; then
       # zle under the C locale reads each typed byte above 127 as '?', so
       # there the line is put on the buffer stack, in escapes, and only the
-      # keys are typed.
-      zpty -w shell "print -z -- \$'$(print -rn -- $1 | od -An -tx1 -v | tr -d ' \n' | sed 's/../\\x&/g')'"
+      # keys are typed, once the next line holds it: typed before, they
+      # would reach the shell while it still runs print, its terminal not
+      # yet the line editor's.
+      zpty -w shell "print -z -- \$'$(print -rn -- $1 | od -An -tx1 -v | tr -d ' \n' | sed 's/../\\x&/g')'; print -r -- \${(U):-pushed}"
+      zpty -r shell out '*PUSHED*'
+      zpty -r shell out '*READY*'
       typed=
     fi
     zpty -w shell "$typed$2"$'\C-ax=(\C-e); print -r -- ${(U):-result} $x; print -r -- ${(U):-done}'
@@ -105,10 +112,13 @@ for locale in C C.UTF-8; do
       # Nothing offered leaves the prefix as it was typed.
       want=${${line#*$'\t'}:-$prefix}
       [[ $order == gone ]] && want=$prefix
-      got=$(typed_line "define $prefix" $'\C-xa')
-      got=$(print -rl -- ${${(s: :)got}[2,-1]} | LC_ALL=C sort | paste -sd ' ')
+      typed_screen "define $prefix" $'\C-xa'
+      got=$(print -rl -- ${${(s: :)got_line}[2,-1]} | LC_ALL=C sort | paste -sd ' ')
       if [[ $got != "$want" ]]; then
-        print -r -- "completing 'define $prefix' ($order, $locale): expected '$want', got '$got'"
+        # What the shell showed tells a completion that found nothing from
+        # keys that never reached it.
+        print -r -- "completing 'define $prefix' ($setup, $order, $locale): expected '$want', got '$got' and:"
+        print -r -- $screen | cat -v
         failed=1
       fi
     done
