@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 #include "case_fold.hpp"
 #include "compare.hpp"
@@ -44,14 +45,16 @@ constexpr Loose LooseOf(char32_t c) noexcept {
 }
 
 // ASCII, most of every dictionary, by a table: 0 for a byte left out.
-constexpr std::array<char32_t, 128> kAsciiLoose = [] {
+constexpr std::array<char32_t, 128> AsciiLooseTable() {
   std::array<char32_t, 128> table{};
-  for (char32_t c = 0; c < table.size(); ++c) {
-    const Loose loose = LooseOf(c);
-    table[c] = loose.count == 0 ? 0 : loose.chars[0];
+  for (std::size_t at = 0; at < table.size(); ++at) {
+    const Loose loose = LooseOf(static_cast<char32_t>(at));
+    table[at] = loose.count == 0 ? 0 : loose.chars[0];
   }
   return table;
-}();
+}
+
+constexpr std::array<char32_t, 128> kAsciiLoose = AsciiLooseTable();
 
 // Calls take(c) for each character that text stands for, until it returns
 // false.
