@@ -165,26 +165,26 @@ void StartWriteback(int fd, std::uint64_t from, std::uint64_t count) noexcept {
 #endif
 }
 
-MaybeFailure WriteLines(int fd, const std::vector<std::string_view>& lines) {
-  std::string block;
-  block.reserve(kWriteSize + 65536);
-  std::uint64_t written = 0;
-  std::uint64_t synced = 0;
-  for (const std::string_view line : lines) {
-    block.append(line);
-    block.push_back('\n');
-    if (block.size() >= kWriteSize) {
-      if (auto failure = WriteAll(fd, block))
-        return failure;
-      written += block.size();
-      block.clear();
-      if (written - synced >= kWritebackSize) {
-        StartWriteback(fd, synced, written - synced);
-        synced = written;
-      }
-    }
+BlockWriter::BlockWriter(int fd) : fd_(fd) {
+  block_.reserve(kWriteSize + 65536);
+}
+
+MaybeFailure BlockWriter::Line(std::string_view line) {
+  block_.append(line);
+  block_.push_back('\n');
+  return block_.size() >= kWriteSize ? Flush() : std::nullopt;
+}
+
+MaybeFailure BlockWriter::Flush() {
+  if (auto failure = WriteAll(fd_, block_))
+    return failure;
+  written_ += block_.size();
+  block_.clear();
+  if (written_ - synced_ >= kWritebackSize) {
+    StartWriteback(fd_, synced_, written_ - synced_);
+    synced_ = written_;
   }
-  return WriteAll(fd, block);
+  return std::nullopt;
 }
 
 }  // namespace define::convert

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,8 +55,24 @@ class OutputFile {
 // Puts a folder's entries (the names of new files, renames) on the disk.
 MaybeFailure SyncFolder(const std::string& folder);
 
-// Writes the lines to fd, each followed by a newline.
-MaybeFailure WriteLines(int fd, const std::vector<std::string_view>& lines);
+// Lines written to a file in large blocks; what is written is put on the
+// disk as it goes where the system can be asked to, so that the sync at
+// the end has little left to wait for.
+class BlockWriter {
+ public:
+  explicit BlockWriter(int fd);
+
+  // Writes the line and a newline, once a block is full.
+  MaybeFailure Line(std::string_view line);
+  // Writes what the block holds.
+  MaybeFailure Flush();
+
+ private:
+  int fd_;
+  std::string block_;
+  std::uint64_t written_ = 0;
+  std::uint64_t synced_ = 0;
+};
 
 // Writes all of `bytes` to fd.
 MaybeFailure WriteAll(int fd, std::string_view bytes);

@@ -33,16 +33,6 @@ MaybeNamedFailure Outputs::Open() {
   return Named(*extra_, extra_->Open());
 }
 
-MaybeNamedFailure Outputs::Write(const std::vector<std::string_view>& lines, std::string_view extra) {
-  return Write(
-      [&lines](int fd) -> MaybeNamedFailure {
-        if (auto failure = WriteLines(fd, lines))
-          return NamedFailure{{}, std::move(*failure)};
-        return std::nullopt;
-      },
-      extra);
-}
-
 MaybeNamedFailure Outputs::Write(const LinesWriter& lines, std::string_view extra) {
   if (!lines_) {
     if (auto failure = lines(STDOUT_FILENO)) {

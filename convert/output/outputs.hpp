@@ -37,7 +37,6 @@ class Outputs {
   // Writes the lines, and `extra` to the second file; puts both and their
   // folder on the disk, then renames the lines' file into place and the
   // second one after it.
-  MaybeNamedFailure Write(const std::vector<std::string_view>& lines, std::string_view extra);
   MaybeNamedFailure Write(const LinesWriter& lines, std::string_view extra);
 
   // The folder of the lines' temporary file, with its slash (empty for

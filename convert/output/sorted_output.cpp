@@ -19,8 +19,6 @@ namespace define::convert {
 
 namespace {
 
-constexpr std::size_t kWriteSize = std::size_t{1} << 20;
-constexpr std::uint64_t kWritebackSize = std::uint64_t{8} * 1024 * 1024;
 // What each run reads at once, however many runs there are.
 constexpr std::size_t kLeastRead = std::size_t{16} * 1024;
 constexpr std::size_t kMostRead = std::size_t{1} << 20;
@@ -28,49 +26,6 @@ constexpr std::size_t kAllRunsRead = std::size_t{16} << 20;
 // How many runs one merge reads at once: more are merged into fewer first.
 constexpr std::size_t kLeastInputs = 8;
 constexpr std::size_t kMostInputs = 256;
-
-// A pipe or a terminal says no, which changes nothing.
-void StartWriteback(int fd, std::uint64_t from, std::uint64_t count) noexcept {
-#ifdef DEFINE_HAVE_SYNC_FILE_RANGE
-  (void)sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(count), SYNC_FILE_RANGE_WRITE);
-#else
-  (void)fd;
-  (void)from;
-  (void)count;
-#endif
-}
-
-// The output, written in large blocks; what is written is put on the disk
-// as it goes where the system can be asked to, so that the sync at the end
-// has little left to wait for.
-class BlockWriter {
- public:
-  explicit BlockWriter(int fd) : fd_(fd) { block_.reserve(kWriteSize + kMaxLineBytes + 1); }
-
-  MaybeFailure Line(std::string_view line) {
-    block_.append(line);
-    block_.push_back('\n');
-    return block_.size() >= kWriteSize ? Flush() : std::nullopt;
-  }
-
-  MaybeFailure Flush() {
-    if (auto failure = WriteAll(fd_, block_))
-      return failure;
-    written_ += block_.size();
-    block_.clear();
-    if (written_ - synced_ >= kWritebackSize) {
-      StartWriteback(fd_, synced_, written_ - synced_);
-      synced_ = written_;
-    }
-    return std::nullopt;
-  }
-
- private:
-  int fd_;
-  std::string block_;
-  std::uint64_t written_ = 0;
-  std::uint64_t synced_ = 0;
-};
 
 // The lines of one headword and source written so far, to tell a repeat:
 // compared one by one while they are few, by a set beyond. Their bytes are
