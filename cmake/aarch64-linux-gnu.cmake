@@ -9,3 +9,5 @@ set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 # two disagree on the loader's data, so that a forked child loops for ever.
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu -E
                                   LD_LIBRARY_PATH=/usr/aarch64-linux-gnu/lib)
+# pkg-config, which FindEXPAT asks, must give this architecture's libraries.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
