@@ -44,11 +44,10 @@ constexpr std::string_view kUsageHead =
 
 constexpr std::string_view kUsage =
     "\n"
-    "Give a dictd database as its index or NAME, a StarDict dictionary as its\n"
-    ".ifo or NAME, WordNet 3.0 as its folder (Debian's wordnet-base:\n"
-    "/usr/share/wordnet). A NAME without a folder that is not\n"
-    "here is looked for as /usr/share/dictd/NAME.index, then\n"
-    "/usr/share/dictd/freedict-NAME.index, then /usr/share/stardict/dic/NAME.ifo.\n"
+    "A NAME without a folder that is no source here is looked for as Debian's\n"
+    "packages install it: /usr/share/dictd/NAME.index, then\n"
+    "/usr/share/dictd/freedict-NAME.index, then /usr/share/stardict/dic/NAME.ifo;\n"
+    "Debian's WordNet 3.0 (wordnet-base) is the folder /usr/share/wordnet.\n"
     "With several, every line names its source after the headword, as\n"
     "\"chat [fra-eng] ...\", and the lines of one headword come in the order\n"
     "of the sources.\n"
