@@ -18,6 +18,7 @@ using define::testing::Command;
 using define::testing::Result;
 using define::testing::TempDir;
 using testing::Read;
+using testing::WithoutInformation;
 
 constexpr std::string_view kWords =
     R"({"pos": "noun", "forms": [{"form": "dogs", "tags": ["plural"]}, {"form": "dawg", "tags": ["alternative"]}],)"
@@ -63,7 +64,7 @@ TEST(WiktionaryCommandTest, ConvertsAFileKnownByNameCompressedOrByFirstLine) {
   for (const char* name : {"en.jsonl", "en.jsonl.gz", "words"}) {
     const Result result = Command(dir).Args({"-o", "out.txt", name}).Run();
     ASSERT_TRUE(result.ExitedZero()) << name << ": " << result.err;
-    EXPECT_EQ(Read(dir.path() / "out.txt"), kConverted) << name;
+    EXPECT_EQ(Read(dir.path() / "out.txt"), "00-database-short Wiktionary\n" + std::string(kConverted)) << name;
     EXPECT_NE(result.err.find("(2 words, 3 senses, "), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("1 objects without a word or a gloss left out, 1 lines that are no JSON object left "
                               "out, the first line 3)"),
@@ -97,7 +98,7 @@ TEST(WiktionaryCommandTest, AFileOfObjectsWithoutAWordOnTheFirstLineNeedsItsForm
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "out.txt"));
   const Result result = Command(dir).Args({"-o", "out.txt", "--format", "wiktionary", "words"}).Run();
   ASSERT_TRUE(result.ExitedZero()) << result.err;
-  EXPECT_EQ(Read(dir.path() / "out.txt"), kConverted);
+  EXPECT_EQ(WithoutInformation(Read(dir.path() / "out.txt")), kConverted);
 }
 
 TEST(WiktionaryCommandTest, ALineLongerThanEightMebibytesIsLeftOutAndTheRestConverted) {
@@ -108,7 +109,7 @@ TEST(WiktionaryCommandTest, ALineLongerThanEightMebibytesIsLeftOutAndTheRestConv
   dir.Write("en.jsonl", text);
   const Result result = Command(dir).Args({"-o", "out.txt", "en.jsonl"}).Run();
   ASSERT_TRUE(result.ExitedZero()) << result.err;
-  EXPECT_EQ(Read(dir.path() / "out.txt"), kConverted);
+  EXPECT_EQ(WithoutInformation(Read(dir.path() / "out.txt")), kConverted);
   EXPECT_NE(result.err.find("1 lines longer than 8 MiB left out, the first line 1)"), std::string::npos) << result.err;
 }
 

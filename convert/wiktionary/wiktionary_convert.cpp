@@ -171,6 +171,9 @@ MaybeFailure ConvertWiktionary(const std::string& path, LineStore& store, Wiktio
   LineStore lines = store.Part(1);
   if (auto made = MakeWiktionaryLines(input, path.ends_with(".gz"), lines, counts, allowance))
     return made;
+  // The files say nothing of themselves: the dictionary is named by what
+  // it is.
+  lines.Add("00-database-short", kWiktionaryName, 0);
   lines.Sort();
   store.Merge(lines);
   return std::nullopt;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "byte_input.hpp"
 #include "failure.hpp"
@@ -11,6 +12,9 @@
 #include "wiktionary/jsonl_lines.hpp"
 
 namespace define::convert {
+
+// The name of every such dictionary, as its 00-database-short line.
+inline constexpr std::string_view kWiktionaryName = "Wiktionary";
 
 // What a conversion met, for the user's report.
 struct WiktionaryCounts {
@@ -40,8 +44,8 @@ MaybeFailure MakeWiktionaryLines(ByteInput& input, bool compressed, LineStore& s
                                  std::uint64_t allowance = kGrowthAllowance,
                                  std::size_t longest = kLongestJsonLine);
 
-// The same for a file, `.gz` compressed where it is named so; the lines
-// sorted into `store`.
+// The same for a file, `.gz` compressed where it is named so, and its
+// name as its 00-database-short line; the lines sorted into `store`.
 MaybeFailure ConvertWiktionary(const std::string& path, LineStore& store, WiktionaryCounts& counts,
                                std::uint64_t allowance = kGrowthAllowance);
 

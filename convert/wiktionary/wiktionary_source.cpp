@@ -73,6 +73,7 @@ MaybeNamedFailure Make(const std::string& path, LineStore& store, SourceResult& 
   if (auto failure = ConvertWiktionary(path, store, counts))
     return NamedFailure{path, *failure};
   result.counts = [counts](std::size_t repeats) { return WiktionaryDetails(counts, repeats); };
+  result.information = 1;
   return std::nullopt;
 }
 
