@@ -61,23 +61,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Other spellings are headwords of the same lines; inflections, an
         // alternative plural among them, are not.
-        ObjectCase{"Forms",
-                   R"({"word": "colour", "pos": "noun", "forms": [{"form": "colours", "tags": ["plural"]},)"
-                   R"( {"form": "color", "tags": ["alternative"]}, {"form": "colors", "tags": ["alternative", "plural"]},)"
-                   R"( {"form": "colour", "tags": ["canonical"]}, {"form": "kaler", "tags": ["romanization"]},)"
-                   R"( {"form": "hue", "tags": ["synonym"]}], "senses": [{"glosses": ["A hue."]}]})"
-                   "\n",
-                   {"color (noun) A hue.", "colour (noun) A hue.", "kaler (noun) A hue."}},
+        ObjectCase{
+            "Forms",
+            R"({"word": "colour", "pos": "noun", "forms": [{"form": "colours", "tags": ["plural"]},)"
+            R"( {"form": "color", "tags": ["alternative"]}, {"form": "colors", "tags": ["alternative", "plural"]},)"
+            R"( {"form": "colour", "tags": ["canonical"]}, {"form": "kaler", "tags": ["romanization"]},)"
+            R"( {"form": "hue", "tags": ["synonym"]}], "senses": [{"glosses": ["A hue."]}]})"
+            "\n",
+            {"color (noun) A hue.", "colour (noun) A hue.", "kaler (noun) A hue."}},
         // Tags (raw ones too) before the glosses, the parent's gloss first,
         // the examples after, with their English or translation.
-        ObjectCase{"Senses",
-                   R"({"senses": [{"glosses": ["Noise.", "A loud noise."], "tags": ["countable"], "raw_tags": ["dated"],)"
-                   R"( "examples": [{"text": "Din!", "english": "Noise!"}, {"text": "Hush.", "translation": "Quiet."},)"
-                   R"( {"text": "Loud."}, {"english": "no text"}]}, {"tags": ["no-gloss"]}, {"glosses": ["Fuss."]}],)"
-                   R"( "word": "din", "pos": "noun"})"
-                   "\n",
-                   {"din (noun) [countable, dated] Noise. > A loud noise. | Din! (Noise!) | Hush. (Quiet.) | Loud.",
-                    "din (noun) Fuss."}},
+        ObjectCase{
+            "Senses",
+            R"({"senses": [{"glosses": ["Noise.", "A loud noise."], "tags": ["countable"], "raw_tags": ["dated"],)"
+            R"( "examples": [{"text": "Din!", "english": "Noise!"}, {"text": "Hush.", "translation": "Quiet."},)"
+            R"( {"text": "Loud."}, {"english": "no text"}]}, {"tags": ["no-gloss"]}, {"glosses": ["Fuss."]}],)"
+            R"( "word": "din", "pos": "noun"})"
+            "\n",
+            {"din (noun) [countable, dated] Noise. > A loud noise. | Din! (Noise!) | Hush. (Quiet.) | Loud.",
+             "din (noun) Fuss."}},
         // The pronunciations once, in their own line before the senses.
         ObjectCase{"Sounds",
                    R"({"word": "tomato", "sounds": [{"ipa": "/təˈmɑːtəʊ/", "tags": ["UK"]}, {"audio": "t.ogg"},)"
@@ -97,12 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {"deep Far down."}},
         // The same word as another part of speech: its lines after the
         // first object's, its pronunciation line once.
-        ObjectCase{"TwoObjectsOfAWord",
-                   R"({"word": "set", "pos": "verb", "sounds": [{"ipa": "/sɛt/"}], "senses": [{"glosses": ["To put."]}]})"
-                   "\n"
-                   R"({"word": "set", "pos": "noun", "sounds": [{"ipa": "/sɛt/"}], "senses": [{"glosses": ["A group."]}]})"
-                   "\n",
-                   {"set (IPA) /sɛt/", "set (verb) To put.", "set (IPA) /sɛt/", "set (noun) A group."}}),
+        ObjectCase{
+            "TwoObjectsOfAWord",
+            R"({"word": "set", "pos": "verb", "sounds": [{"ipa": "/sɛt/"}], "senses": [{"glosses": ["To put."]}]})"
+            "\n"
+            R"({"word": "set", "pos": "noun", "sounds": [{"ipa": "/sɛt/"}], "senses": [{"glosses": ["A group."]}]})"
+            "\n",
+            {"set (IPA) /sɛt/", "set (verb) To put.", "set (IPA) /sɛt/", "set (noun) A group."}}),
     [](const ::testing::TestParamInfo<ObjectCase>& each) { return each.param.name; });
 
 TEST(WiktionaryTest, LeavesOutAndCountsWhatGivesNoLineAndGoesOn) {
@@ -173,8 +176,8 @@ TEST(WiktionaryTest, FailsOnceTheLinesPassTheirGrowthBound) {
   for (int i = 0; i < 50; ++i)
     forms += R"({"form": "f)" + std::to_string(i) + R"(", "tags": ["alternative"]},)";
   forms.pop_back();
-  const std::string line = R"({"word": "w", "forms": [)" + forms + R"(], "senses": [{"glosses": [")" +
-                           std::string(1000, 'g') + "\"]}]}\n";
+  const std::string line =
+      R"({"word": "w", "forms": [)" + forms + R"(], "senses": [{"glosses": [")" + std::string(1000, 'g') + "\"]}]}\n";
   const Converted converted = Convert(line, kLongestJsonLine, 1000);
   ASSERT_TRUE(converted.failure);
   EXPECT_NE(converted.failure->what.find("(line 1)"), std::string::npos) << converted.failure->what;

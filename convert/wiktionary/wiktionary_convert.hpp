@@ -41,8 +41,7 @@ struct WiktionaryCounts {
 // is counted and left out; the file fails when it has such lines and no
 // object, or when its lines pass their growth bound.
 MaybeFailure MakeWiktionaryLines(ByteInput& input, bool compressed, LineStore& store, WiktionaryCounts& counts,
-                                 std::uint64_t allowance = kGrowthAllowance,
-                                 std::size_t longest = kLongestJsonLine);
+                                 std::uint64_t allowance = kGrowthAllowance, std::size_t longest = kLongestJsonLine);
 
 // The same for a file, `.gz` compressed where it is named so, and its
 // name as its 00-database-short line; the lines sorted into `store`.

@@ -21,12 +21,14 @@ constexpr std::array<std::string_view, 3> kSpellingTags = {"alternative", "canon
 // The tags of an inflection: a form that has one is not another spelling,
 // whatever else it is tagged (an alternative plural is a plural).
 constexpr std::array<std::string_view, 40> kInflectionTags = {
-    "ablative",    "accusative",   "active",     "augmentative", "comparative", "conditional", "dative",
-    "definite",    "diminutive",   "dual",       "feminine",     "first-person", "future",     "genitive",
-    "gerund",      "imperative",   "imperfect",  "indefinite",   "infinitive",  "inflection-template",
-    "instrumental", "locative",    "masculine",  "neuter",       "nominative",  "participle",  "passive",
-    "past",        "perfect",      "plural",     "possessive",   "present",     "second-person", "singular",
-    "subjunctive", "superlative",  "table-tags", "third-person", "vocative",    "class",
+    "ablative",     "accusative",   "active",        "augmentative", "comparative",
+    "conditional",  "dative",       "definite",      "diminutive",   "dual",
+    "feminine",     "first-person", "future",        "genitive",     "gerund",
+    "imperative",   "imperfect",    "indefinite",    "infinitive",   "inflection-template",
+    "instrumental", "locative",     "masculine",     "neuter",       "nominative",
+    "participle",   "passive",      "past",          "perfect",      "plural",
+    "possessive",   "present",      "second-person", "singular",     "subjunctive",
+    "superlative",  "table-tags",   "third-person",  "vocative",     "class",
 };
 
 template <std::size_t N>

@@ -32,7 +32,7 @@ struct WiktionaryEntry {
   // The further spellings: forms tagged as another spelling of the word
   // (alternative, canonical, romanization), not as an inflection of it.
   std::vector<std::string_view> spellings;
-  std::vector<std::string_view> ipa;  // each once, in the order given
+  std::vector<std::string_view> ipa;    // each once, in the order given
   std::vector<WiktionarySense> senses;  // those with a gloss
   std::vector<std::string_view> tags;
   std::vector<std::string_view> glosses;
