@@ -142,6 +142,10 @@ TEST(WiktionaryTest, ALineLongerThanTheBoundIsPassedOverAndCounted) {
   EXPECT_EQ(converted.lines, (Strings{"a One.", "a One."}));
   EXPECT_EQ(converted.counts.tooLong, 3U);
   EXPECT_EQ(converted.counts.firstTooLong, 2U);
+  // The last line, without a line end, one byte longer than the bound.
+  const Converted last = Convert(atBound + "\n" + atBound + " ", 64);
+  EXPECT_EQ(last.lines, Strings{"a One."});
+  EXPECT_EQ(last.counts.tooLong, 1U);
 }
 
 TEST(WiktionaryTest, FailsWhenNoLineIsAnObject) {

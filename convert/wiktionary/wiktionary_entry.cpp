@@ -1,5 +1,8 @@
 #include "wiktionary/wiktionary_entry.hpp"
 
+// A 32-bit build runs simdjson's portable kernel, slower but right; the
+// header's note of that at every build says nothing new.
+#define SIMDJSON_NO_PORTABILITY_WARNING
 #include <simdjson.h>
 
 #include <algorithm>
