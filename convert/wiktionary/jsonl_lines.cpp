@@ -60,6 +60,29 @@ MaybeFailure JsonLines::PassOver() {
   }
 }
 
+void JsonLines::Give(std::size_t end, std::size_t next, std::string_view& line, Kind& kind) noexcept {
+  ++number_;
+  kind = end - begin_ > longest_ ? Kind::kTooLong : Kind::kLine;
+  if (kind == Kind::kLine)
+    line = std::string_view(buffer_.get() + begin_, end - begin_);
+  begin_ = searched_ = next;
+}
+
+MaybeFailure JsonLines::ReadMore() {
+  // The line begun moves to the front where the room after it is short.
+  if (capacity_ - padding_ - end_ < kReadSize) {
+    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+    end_ -= begin_;
+    searched_ -= begin_;
+    begin_ = 0;
+  }
+  std::size_t got = 0;
+  if (auto failure = Fill(end_, got))
+    return failure;
+  end_ += got;
+  return std::nullopt;
+}
+
 MaybeFailure JsonLines::Next(std::string_view& line, Kind& kind) {
   line = {};
   for (;;) {
@@ -68,15 +91,7 @@ MaybeFailure JsonLines::Next(std::string_view& line, Kind& kind) {
     const void* found = std::memchr(buffer_.get() + from, '\n', end_ - from);
     if (found != nullptr) {
       const auto newline = static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.get());
-      ++number_;
-      if (newline - begin_ > longest_) {
-        begin_ = searched_ = newline + 1;
-        kind = Kind::kTooLong;
-        return std::nullopt;
-      }
-      line = std::string_view(buffer_.get() + begin_, newline - begin_);
-      begin_ = searched_ = newline + 1;
-      kind = Kind::kLine;
+      Give(newline, newline + 1, line, kind);
       return std::nullopt;
     }
     searched_ = end_;
@@ -86,26 +101,14 @@ MaybeFailure JsonLines::Next(std::string_view& line, Kind& kind) {
       return PassOver();
     }
     if (ended_) {
-      if (begin_ == end_) {
+      if (begin_ == end_)
         kind = Kind::kEnd;
-        return std::nullopt;
-      }
-      ++number_;
-      line = std::string_view(buffer_.get() + begin_, end_ - begin_);
-      begin_ = searched_ = end_;
-      kind = Kind::kLine;
+      else
+        Give(end_, end_, line, kind);
       return std::nullopt;
     }
-    if (capacity_ - padding_ - end_ < kReadSize) {
-      std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
-      end_ -= begin_;
-      searched_ -= begin_;
-      begin_ = 0;
-    }
-    std::size_t got = 0;
-    if (auto failure = Fill(end_, got))
+    if (auto failure = ReadMore())
       return failure;
-    end_ += got;
   }
 }
 

@@ -39,6 +39,12 @@ class JsonLines {
  private:
   // Reads more after `from`, `got` bytes; none at the end.
   MaybeFailure Fill(std::size_t from, std::size_t& got);
+  // Reads more after the bytes held, moving them to the front first where
+  // the room is short.
+  MaybeFailure ReadMore();
+  // Gives the line from begin_ to `end` (or tells it too long), the next
+  // from `next`.
+  void Give(std::size_t end, std::size_t next, std::string_view& line, Kind& kind) noexcept;
   // Goes on past the rest of a line too long to hold.
   MaybeFailure PassOver();
 

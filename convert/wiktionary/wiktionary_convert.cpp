@@ -66,12 +66,10 @@ class EntryLines {
       if (!AddToAll(number))
         return false;
     }
-    for (const WiktionarySense& sense : entry.senses) {
+    return std::ranges::all_of(entry.senses, [&](const WiktionarySense& sense) {
       SenseText(entry, sense, text_);
-      if (!AddToAll(number))
-        return false;
-    }
-    return true;
+      return AddToAll(number);
+    });
   }
 
  private:
@@ -114,6 +112,17 @@ void Note(std::size_t& count, std::uint64_t& first, std::uint64_t number) noexce
     first = number;
 }
 
+// A file of which no line is an object is no JSON lines at all; one
+// without any line is an empty dictionary.
+MaybeFailure NoObject(const WiktionaryCounts& counts, std::size_t longest) {
+  if (counts.malformed > 0)
+    return Failure{"no line is a JSON object (line " + std::to_string(counts.firstMalformed) + ")"};
+  if (counts.tooLong > 0)
+    return Failure{"every line is longer than " + std::to_string(longest) + " bytes (line " +
+                   std::to_string(counts.firstTooLong) + ")"};
+  return std::nullopt;
+}
+
 }  // namespace
 
 MaybeFailure MakeWiktionaryLines(ByteInput& input, bool compressed, LineStore& store, WiktionaryCounts& counts,
@@ -151,13 +160,7 @@ MaybeFailure MakeWiktionaryLines(ByteInput& input, bool compressed, LineStore& s
     if (!made.Add(entry, number))
       return Failure{made.budget().Refusal().what + " (line " + std::to_string(number) + ")"};
   }
-  // A file of which no line is an object is no JSON lines at all.
-  if (objects == 0 && counts.malformed > 0)
-    return Failure{"no line is a JSON object (line " + std::to_string(counts.firstMalformed) + ")"};
-  if (objects == 0 && counts.tooLong > 0)
-    return Failure{"every line is longer than " + std::to_string(longest) + " bytes (line " +
-                   std::to_string(counts.firstTooLong) + ")"};
-  return std::nullopt;
+  return objects == 0 ? NoObject(counts, longest) : std::nullopt;
 }
 
 MaybeFailure ConvertWiktionary(const std::string& path, LineStore& store, WiktionaryCounts& counts,
