@@ -69,6 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
             R"( {"form": "hue", "tags": ["synonym"]}], "senses": [{"glosses": ["A hue."]}]})"
             "\n",
             {"color (noun) A hue.", "colour (noun) A hue.", "kaler (noun) A hue."}},
+        // A phrase's words joined by '_', its white space trimmed.
+        ObjectCase{"Phrase",
+                   R"({"word": " kick  the\tbucket ", "forms": [{"form": "kick the bucket", "tags": ["canonical"]}],)"
+                   R"( "senses": [{"glosses": ["To die."]}]})"
+                   "\n",
+                   {"kick_the_bucket To die."}},
         // Tags (raw ones too) before the glosses, the parent's gloss first,
         // the examples after, with their English or translation.
         ObjectCase{

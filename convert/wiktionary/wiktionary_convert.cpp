@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "blanks.hpp"
 #include "entry_text.hpp"
 #include "read_file.hpp"
 #include "wiktionary/wiktionary_entry.hpp"
@@ -17,6 +18,27 @@ namespace {
 constexpr unsigned kObjectBits = 32;
 // How the glosses of a sense are joined, the parent's first.
 constexpr std::string_view kGlossJoin = " > ";
+
+constexpr std::ptrdiff_t Signed(std::size_t n) noexcept {
+  return static_cast<std::ptrdiff_t>(n);
+}
+
+// The headword `form` is, as HeadwordText makes it (trimmed, a run of
+// white space one '_'), in a string that keeps its room.
+void AssignHeadword(std::string_view form, std::string& headword) {
+  headword.clear();
+  bool gap = false;
+  for (const char c : Trim(form)) {
+    if (IsBlank(c) || c == '\n') {
+      gap = true;
+      continue;
+    }
+    if (gap)
+      headword.push_back('_');
+    gap = false;
+    headword.push_back(c);
+  }
+}
 
 void AppendList(std::string& text, std::span<const std::string_view> items, std::string_view join) {
   for (std::size_t i = 0; i < items.size(); ++i)
@@ -53,13 +75,13 @@ class EntryLines {
   // False once the lines pass their bound.
   bool Add(const WiktionaryEntry& entry, std::uint64_t number) {
     Headwords(entry);
-    if (headwords_.empty() || entry.senses.empty()) {
+    if (count_ == 0 || entry.senses.empty()) {
       ++counts_.withoutGlosses;
       return true;
     }
     ++counts_.entries;
     counts_.senses += entry.senses.size();
-    next_.assign(headwords_.size(), number << kObjectBits);
+    next_.assign(count_, number << kObjectBits);
     if (!entry.ipa.empty()) {
       text_.assign("(IPA) ");
       AppendList(text_, entry.ipa, ", ");
@@ -73,22 +95,28 @@ class EntryLines {
   }
 
  private:
+  // The word's headword and its other spellings', each once, in strings
+  // that keep their room from one object to the next.
   void Headwords(const WiktionaryEntry& entry) {
-    headwords_.clear();
+    count_ = 0;
     const auto add = [this](std::string_view form) {
-      std::string headword = HeadwordText(form);
-      if (!headword.empty() && std::find(headwords_.begin(), headwords_.end(), headword) == headwords_.end())
-        headwords_.push_back(std::move(headword));
+      if (count_ == headwords_.size())
+        headwords_.emplace_back();
+      std::string& headword = headwords_[count_];
+      AssignHeadword(form, headword);
+      if (!headword.empty() && std::find(headwords_.begin(), headwords_.begin() + Signed(count_), headword) ==
+                                   headwords_.begin() + Signed(count_))
+        ++count_;
     };
     add(entry.word);
-    if (headwords_.empty())
+    if (count_ == 0)
       return;
     for (const std::string_view spelling : entry.spellings)
       add(spelling);
   }
 
   bool AddToAll(std::uint64_t number) {
-    for (std::size_t i = 0; i < headwords_.size(); ++i) {
+    for (std::size_t i = 0; i < count_; ++i) {
       const std::string& headword = headwords_[i];
       if (!budget_.Take(headword.size() + store_.label().size() + 4 + text_.size(), headword, number))
         return false;
@@ -103,6 +131,7 @@ class EntryLines {
   WiktionaryCounts& counts_;
   GrowthBudget budget_;
   std::vector<std::string> headwords_;
+  std::size_t count_ = 0;  // of headwords_, those of the object
   std::vector<std::uint64_t> next_;
   std::string text_;
 };
