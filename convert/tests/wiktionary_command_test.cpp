@@ -113,6 +113,16 @@ TEST(WiktionaryCommandTest, ALineLongerThanEightMebibytesIsLeftOutAndTheRestConv
   EXPECT_NE(result.err.find("1 lines longer than 8 MiB left out, the first line 1)"), std::string::npos) << result.err;
 }
 
+TEST(WiktionaryCommandTest, AFileNamedAsAnotherFormatsIsThatFormatsWhateverItBeginsWith) {
+  const TempDir dir;
+  for (const char* name : {"words.dsl", "edict", "words.u8"}) {
+    dir.Write(name, kWords);
+    const Result result = Command(dir).Args({"-o", "out.txt", name}).Run();
+    EXPECT_EQ(result.err.find("Wiktionary"), std::string::npos) << name << ": " << result.err;
+    EXPECT_EQ(result.err.find(" is both "), std::string::npos) << name << ": " << result.err;
+  }
+}
+
 TEST(WiktionaryCommandTest, AFileWithNoObjectFailsNamingTheFile) {
   const TempDir dir;
   dir.Write("en.jsonl", "{\"word\": \"cut\n");

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "dictd_source.hpp"
+#include "dsl_convert.hpp"
+#include "edict/edict_format.hpp"
 #include "read_file.hpp"
 
 namespace define::convert {
@@ -40,7 +42,11 @@ bool Claims(const std::string& path) {
     return false;
   if (HasWiktionaryName(path))
     return true;
-  return !HasDictdName(path) && !path.ends_with(".ifo") && LooksLikeWiktionary(FirstBytes(path));
+  // A name another format knows its files by is that format's, whatever
+  // it begins with.
+  const bool othersName =
+      HasDictdName(path) || path.ends_with(".ifo") || HasDslName(path) || IsEdictName(path) || IsCedictName(path);
+  return !othersName && LooksLikeWiktionary(FirstBytes(path));
 }
 
 std::string MainFile(const std::string& path) {
