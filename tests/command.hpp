@@ -82,6 +82,11 @@ class Command {
     args_ = std::move(args);
     return *this;
   }
+  // Another of the project's binaries than the one the tests are of.
+  Command& Binary(const char* path) {
+    binary_ = path;
+    return *this;
+  }
   Command& NoArgv() {
     noArgv_ = true;
     return *this;
@@ -144,8 +149,8 @@ class Command {
     // The binary is opened before the child may drop privileges and started
     // from the descriptor, so that no folder on its path need be open to
     // others. A wrapper gets it by the descriptor's name.
-    const int binary = open(DEFINE_BINARY, O_RDONLY | O_CLOEXEC);
-    EXPECT_GE(binary, 0) << DEFINE_BINARY;
+    const int binary = open(binary_, O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(binary, 0) << binary_;
     std::vector<std::string> argv = Prefix();
     std::vector<std::string> env = env_;
     if (Emulated()) {
@@ -160,7 +165,7 @@ class Command {
         argv.insert(argv.end(), {"-0", ""});
       }
     }
-    argv.emplace_back(argv.empty() ? DEFINE_BINARY : "/proc/self/fd/" + std::to_string(binary));
+    argv.emplace_back(argv.empty() ? binary_ : "/proc/self/fd/" + std::to_string(binary));
     argv.insert(argv.end(), args_.begin(), args_.end());
     const bool noArgv = noArgv_ && !Emulated();
     std::vector<char*> pointers = Pointers(noArgv ? std::span<std::string>() : std::span(argv));
@@ -270,6 +275,7 @@ class Command {
   }
 
   fs::path dir_;
+  const char* binary_ = DEFINE_BINARY;
   std::vector<std::string> args_;
   std::vector<std::string> env_;
   bool noArgv_ = false;
