@@ -82,6 +82,12 @@ class Command {
     args_ = std::move(args);
     return *this;
   }
+  // Runs that binary instead of the one the tests are of (another
+  // command of the project, for a test that goes through both).
+  Command& Binary(std::string path) {
+    binary_ = std::move(path);
+    return *this;
+  }
   Command& NoArgv() {
     noArgv_ = true;
     return *this;
@@ -144,8 +150,8 @@ class Command {
     // The binary is opened before the child may drop privileges and started
     // from the descriptor, so that no folder on its path need be open to
     // others. A wrapper gets it by the descriptor's name.
-    const int binary = open(DEFINE_BINARY, O_RDONLY | O_CLOEXEC);
-    EXPECT_GE(binary, 0) << DEFINE_BINARY;
+    const int binary = open(binary_.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(binary, 0) << binary_;
     std::vector<std::string> argv = Prefix();
     std::vector<std::string> env = env_;
     if (Emulated()) {
@@ -160,7 +166,7 @@ class Command {
         argv.insert(argv.end(), {"-0", ""});
       }
     }
-    argv.emplace_back(argv.empty() ? DEFINE_BINARY : "/proc/self/fd/" + std::to_string(binary));
+    argv.emplace_back(argv.empty() ? binary_ : "/proc/self/fd/" + std::to_string(binary));
     argv.insert(argv.end(), args_.begin(), args_.end());
     const bool noArgv = noArgv_ && !Emulated();
     std::vector<char*> pointers = Pointers(noArgv ? std::span<std::string>() : std::span(argv));
@@ -272,6 +278,7 @@ class Command {
   fs::path dir_;
   std::vector<std::string> args_;
   std::vector<std::string> env_;
+  std::string binary_ = DEFINE_BINARY;
   bool noArgv_ = false;
   std::string stdin_;
   bool stdinClosed_ = false;

@@ -73,7 +73,9 @@ std::string Details(const StarDictCounts& counts, std::size_t repeats) {
   if (counts.xdxf.media != 0)
     text.append(", ").append(std::to_string(counts.xdxf.media)).append(" sounds and pictures of XDXF fields left out");
   if (counts.xdxf.stripped != 0)
-    text.append(", ").append(std::to_string(counts.xdxf.stripped)).append(" XDXF fields of malformed XML stripped of tags");
+    text.append(", ")
+        .append(std::to_string(counts.xdxf.stripped))
+        .append(" XDXF fields of malformed XML stripped of tags");
   return text.append(")");
 }
 

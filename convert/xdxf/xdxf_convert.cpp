@@ -21,7 +21,7 @@ bool EndsWithFolded(std::string_view text, std::string_view ending) noexcept {
   if (text.size() < ending.size())
     return false;
   return std::equal(ending.begin(), ending.end(), text.end() - static_cast<std::ptrdiff_t>(ending.size()),
-                    [](char a, char b) { return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b; });
+                    [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b); });
 }
 
 constexpr std::array<std::string_view, 3> kXdxfEndings = {".xdxf", ".xdxf.gz", ".xdxf.dz"};
@@ -41,9 +41,9 @@ enum class About : unsigned char {
   kNone
 };
 
-constexpr std::array<std::string_view, 9> kAboutElements = {
-    "full_name", "title", "full_title", "description", "publisher", "authors", "file_ver", "creation_date",
-    "last_edited_date"};
+constexpr std::array<std::string_view, 9> kAboutElements = {"full_name",   "title",         "full_title",
+                                                            "description", "publisher",     "authors",
+                                                            "file_ver",    "creation_date", "last_edited_date"};
 // How 00-database-info names each, after the description (which it
 // gives first, unnamed); the names are not repeated there.
 constexpr std::array<std::pair<About, std::string_view>, 6> kInformationFields = {{
@@ -144,6 +144,7 @@ class XdxfReader final : public XmlHandler {
     const char* format = attributes.Find("format");
     counts_.logical = format != nullptr && std::string_view(format) == "logical";
     renderer_ = XdxfRenderer(!counts_.logical);
+    aboutRenderer_ = XdxfRenderer(!counts_.logical);
     for (auto [attribute, value] : {std::pair{"lang_from", &from_}, std::pair{"lang_to", &to_}}) {
       if (const char* found = attributes.Find(attribute))
         *value = found;
@@ -307,8 +308,9 @@ std::string_view PastDoctype(std::string_view text) noexcept {
 bool HasXdxfName(std::string_view path) noexcept {
   const std::size_t slash = path.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  return std::any_of(kXdxfEndings.begin(), kXdxfEndings.end(),
-                     [name](std::string_view ending) { return name.size() > ending.size() && EndsWithFolded(name, ending); });
+  return std::any_of(kXdxfEndings.begin(), kXdxfEndings.end(), [name](std::string_view ending) {
+    return name.size() > ending.size() && EndsWithFolded(name, ending);
+  });
 }
 
 bool LooksLikeXdxf(std::string_view first) noexcept {

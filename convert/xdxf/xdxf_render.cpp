@@ -12,9 +12,10 @@ namespace define::convert {
 namespace {
 
 // Elements that only style the text inside a word or a phrase.
-constexpr std::array<std::string_view, 11> kStyling = {"b", "big", "c", "i", "nu", "small", "sub", "sup", "tt", "u",
-                                                       "font"};
-// Elements whose start and end are breaks.
+constexpr std::array<std::string_view, 11> kStyling = {"b",   "big", "c",  "i", "nu",  "small",
+                                                       "sub", "sup", "tt", "u", "font"};
+// Elements whose start and end are breaks; and, where newlines are no
+// breaks, the examples.
 constexpr std::array<std::string_view, 2> kBlocks = {"def", "blockquote"};
 
 bool IsOneOf(std::string_view name, std::span<const std::string_view> names) noexcept {
@@ -38,7 +39,7 @@ void XdxfRenderer::Start(std::string_view name) {
     ++hidden_;
     return;
   }
-  if (name == "br" || IsOneOf(name, kBlocks)) {
+  if (name == "br" || IsBlock(name)) {
     break_ = true;
   } else if (apart_ && !IsOneOf(name, kStyling)) {
     space_ = true;
@@ -51,7 +52,7 @@ void XdxfRenderer::End(std::string_view name) {
     --hidden_;
     return;
   }
-  if (IsOneOf(name, kBlocks))
+  if (IsBlock(name))
     break_ = true;
   apart_ = !IsOneOf(name, kStyling);
 }
@@ -91,8 +92,13 @@ void XdxfRenderer::Put(std::string_view text) {
   out_.append(text);
 }
 
+bool XdxfRenderer::IsBlock(std::string_view name) const noexcept {
+  return IsOneOf(name, kBlocks) || (!newlineBreaks_ && name == "ex");
+}
+
 void XdxfRenderer::Clear() noexcept {
   out_.clear();
+  media_ = 0;
   space_ = false;
   break_ = false;
   apart_ = false;

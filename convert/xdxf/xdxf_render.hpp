@@ -11,7 +11,8 @@ namespace define::convert {
 // break the separator " | ", none at either end and never two in a row.
 // A break is <br/>, the start and end of a <def> or a <blockquote>, and a
 // newline where newlines count (the visual layout, and StarDict's XDXF
-// fields); the text of every other element is kept (<kref>'s, <iref>'s,
+// fields); where they do not (the logical layout, whose structure is its
+// elements), the start and end of an example <ex> too. The text of every other element is kept (<kref>'s, <iref>'s,
 // <abr>'s...), and two elements that are no mere styling (<i>, <b>, <c>,
 // <sup>...) stand a space apart where no text comes between them, as an
 // example's original and its translation do. The text of a resource
@@ -26,6 +27,7 @@ class XdxfRenderer {
   void Text(std::string_view text);
 
   // The line made so far, and making a new one (its memory kept).
+  // media() counts the resources since the last Clear.
   [[nodiscard]] std::string_view line() const noexcept { return out_; }
   void Clear() noexcept;
 
@@ -33,13 +35,14 @@ class XdxfRenderer {
 
  private:
   void Put(std::string_view text);
+  [[nodiscard]] bool IsBlock(std::string_view name) const noexcept;
 
   bool newlineBreaks_;
   std::string out_;
   bool space_ = false;
   bool break_ = false;
-  bool apart_ = false;         // an element ended and no text came after it
-  std::size_t hidden_ = 0;     // depth inside elements whose text is left out
+  bool apart_ = false;      // an element ended and no text came after it
+  std::size_t hidden_ = 0;  // depth inside elements whose text is left out
   std::size_t media_ = 0;
 };
 
