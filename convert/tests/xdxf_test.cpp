@@ -71,6 +71,7 @@ TEST(XdxfRenderTest, RendersTheMarkupOfAFieldAsPlainText) {
       {"<ex><ex_orig>Hello</ex_orig><ex_tran>Привет</ex_tran></ex>", "Hello Привет"},
       {"<kref>a</kref><kref>b</kref>, see <kref>c</kref>.", "a b, see c."},
       {"un<b>i</b>on <i>x</i><sup>2</sup><c c=\"red\">y</c>", "union x2y"},
+      {"<b>re</b><kref>do</kref>", "redo"},
       {"(<abr>n.</abr>) <iref href=\"http://x\">site</iref>", "(n.) site"},
       // XML reads a carriage return as a newline.
       {"  a \t b  \n\n\n c\r\nd\re ", "a b | c | d | e"},

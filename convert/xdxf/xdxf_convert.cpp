@@ -89,8 +89,6 @@ class XdxfReader final : public XmlHandler {
     } else if (aboutDepth_ > 0) {
       ++aboutDepth_;
       aboutRenderer_.Start(name.local);
-    } else if (abbreviations_ > 0 || name.Is("abbreviations")) {
-      ++abbreviations_;
     } else if (name.Is("ar")) {
       articleDepth_ = 1;
     } else {
@@ -120,8 +118,6 @@ class XdxfReader final : public XmlHandler {
         EndAbout();
       else
         aboutRenderer_.End(name.local);
-    } else if (abbreviations_ > 0) {
-      --abbreviations_;
     }
     return std::nullopt;
   }
@@ -258,11 +254,10 @@ class XdxfReader final : public XmlHandler {
   XdxfRenderer renderer_{true};
   XdxfRenderer aboutRenderer_{true};
   std::size_t depth_ = 0;
-  std::size_t articleDepth_ = 0;   // inside an <ar>, counting it
-  std::size_t keyDepth_ = 0;       // inside a <k>, counting it
-  std::size_t optDepth_ = 0;       // inside an <opt> of the <k>
-  std::size_t aboutDepth_ = 0;     // inside an element about the dictionary
-  std::size_t abbreviations_ = 0;  // inside <abbreviations>, whose names are none of its own
+  std::size_t articleDepth_ = 0;  // inside an <ar>, counting it
+  std::size_t keyDepth_ = 0;      // inside a <k>, counting it
+  std::size_t optDepth_ = 0;      // inside an <opt> of the <k>
+  std::size_t aboutDepth_ = 0;    // inside an element about the dictionary
   About about_ = About::kNone;
   std::array<std::string, kAboutElements.size()> about_texts_;
   std::string from_;
