@@ -1,6 +1,5 @@
 #include "xdxf_field.hpp"
 
-#include "byte_input.hpp"
 #include "stardict_markup.hpp"
 #include "xdxf_render.hpp"
 #include "xml_stream.hpp"
@@ -43,10 +42,9 @@ std::string RenderXdxfField(std::string_view field, XdxfFieldCounts& counts) {
   std::string wrapped;
   wrapped.reserve(kOpen.size() + field.size() + kClose.size());
   wrapped.append(kOpen).append(field).append(kClose);
-  MemoryInput input(wrapped);
   XdxfRenderer renderer(true);
   FieldReader reader(renderer);
-  if (ParseXml(input, false, reader)) {
+  if (ParseXml(wrapped, reader)) {
     ++counts.stripped;
     return RenderMarkup(field, Markup::kXdxf);
   }
