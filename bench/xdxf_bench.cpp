@@ -29,17 +29,17 @@ std::string Dictionary(std::int64_t articles, bool logical) {
                   : "visual\">\n<full_name>Bench</full_name>\n";
   for (std::int64_t i = 0; i < articles; ++i) {
     const std::string word = "word" + std::to_string(i);
-    file += "<ar><k>" + word + "</k><k>" + word + "<opt>s</opt></k>\n";
+    file.append("<ar><k>").append(word).append("</k><k>").append(word).append("<opt>s</opt></k>\n");
     if (logical) {
-      file +=
-          "<def><gr><abbr>n</abbr></gr><tr>wɜːd</tr><def><deftext>слово, речь</deftext>"
-          "<ex><ex_orig>a " +
-          word +
-          " of advice</ex_orig><ex_tran>совет</ex_tran></ex></def>"
-          "<def><co>(обещание)</co> <dtrn>обещание</dtrn> <sr><kref>promise</kref></sr></def></def></ar>\n";
+      file.append("<def><gr><abbr>n</abbr></gr><tr>wɜːd</tr><def><deftext>слово, речь</deftext><ex><ex_orig>a ")
+          .append(word)
+          .append(
+              " of advice</ex_orig><ex_tran>совет</ex_tran></ex></def><def><co>(обещание)</co> "
+              "<dtrn>обещание</dtrn> <sr><kref>promise</kref></sr></def></def></ar>\n");
     } else {
-      file += " <tr>wɜːd</tr> <abr>n.</abr>\n 1) слово, речь <ex>a " + word +
-              " of advice — совет</ex>\n 2) <i>(обещание)</i> обещание; <kref>promise</kref></ar>\n";
+      file.append(" <tr>wɜːd</tr> <abr>n.</abr>\n 1) слово, речь <ex>a ")
+          .append(word)
+          .append(" of advice — совет</ex>\n 2) <i>(обещание)</i> обещание; <kref>promise</kref></ar>\n");
     }
   }
   file += logical ? "</lexicon>\n</xdxf>\n" : "</xdxf>\n";

@@ -293,7 +293,7 @@ std::string_view PastDoctype(std::string_view text) noexcept {
     return {};
   if (text[subset] == '>')
     return text.substr(subset + 1);
-  const std::size_t close = text.find("]", subset);
+  const std::size_t close = text.find(']', subset);
   const std::size_t end = close == std::string_view::npos ? close : text.find('>', close);
   return end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
 }
