@@ -72,6 +72,10 @@ std::string Details(const StarDictCounts& counts, std::size_t repeats) {
   // What only XDXF fields have, told where a dictionary has it.
   if (counts.xdxf.media != 0)
     text.append(", ").append(std::to_string(counts.xdxf.media)).append(" sounds and pictures of XDXF fields left out");
+  if (counts.xdxf.referencesRepaired != 0) {
+    text.append(", ").append(std::to_string(counts.xdxf.referencesRepaired));
+    text.append(" references of XDXF fields read as HTML's");
+  }
   if (counts.xdxf.stripped != 0)
     text.append(", ")
         .append(std::to_string(counts.xdxf.stripped))

@@ -95,15 +95,42 @@ TEST(XdxfRenderTest, RendersTheMarkupOfAFieldAsPlainText) {
   EXPECT_EQ(counts.media, 2U);
 }
 
-// A field that is no well-formed XML has its tags stripped instead, and
-// its references read as HTML's.
+// The references of a field are read as HTML's, and the ones that XML
+// refuses counted; a CDATA section is text as it is.
+TEST(XdxfRenderTest, ReadsTheReferencesOfAFieldAsHtmlDoes) {
+  const struct {
+    std::string_view field;
+    std::string_view line;
+    std::size_t repaired;
+  } cases[] = {
+      {"AT&T &amp; &lt;b&gt;", "AT&T & <b>", 1},
+      {"a&nbsp;b &eacute &eacute;",
+       "a\xC2\xA0"
+       "b é é",
+       3},
+      {"&#150;&#x263a;&#10;&#1;x", "\xE2\x80\x93\xE2\x98\xBA x", 0},
+      {"<iref href=\"a?b=1&c=&quot;2&quot;\">&quot;q&apos;</iref>", "\"q'", 1},
+      {"<![CDATA[a & &amp; ]]>&", "a & &amp; &", 1},
+      {"&#xZZ; &#; &", "&#xZZ; &#; &", 3},
+  };
+  for (const auto& c : cases) {
+    XdxfFieldCounts counts;
+    EXPECT_EQ(RenderXdxfField(c.field, counts), c.line) << c.field;
+    EXPECT_EQ(counts.referencesRepaired, c.repaired) << c.field;
+    EXPECT_EQ(counts.stripped, 0U) << c.field;
+  }
+}
+
+// A field that is no well-formed XML even so has its tags stripped
+// instead, and its references read as HTML's.
 TEST(XdxfRenderTest, StripsTheTagsOfAFieldOfMalformedXml) {
   const struct {
     std::string_view field;
     std::string_view line;
   } cases[] = {
       {"AT&T <b>bold", "AT&T bold"},
-      {"a&nbsp;b &eacute;",
+      {"<![CDATA[&amp; never closed", "<![CDATA[& never closed"},
+      {"a&nbsp;b <i>&eacute;",
        "a\xC2\xA0"
        "b é"},
       {"<k>a</k>\n<b>b</i>", "a | b"},

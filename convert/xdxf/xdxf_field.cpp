@@ -1,6 +1,7 @@
 #include "xdxf_field.hpp"
 
 #include "stardict_markup.hpp"
+#include "xdxf_references.hpp"
 #include "xdxf_render.hpp"
 #include "xml_stream.hpp"
 
@@ -41,7 +42,13 @@ class FieldReader final : public XmlHandler {
 std::string RenderXdxfField(std::string_view field, XdxfFieldCounts& counts) {
   std::string wrapped;
   wrapped.reserve(kOpen.size() + field.size() + kClose.size());
-  wrapped.append(kOpen).append(field).append(kClose);
+  wrapped.append(kOpen);
+  std::size_t repaired = 0;
+  if (field.find('&') == std::string_view::npos)
+    wrapped.append(field);
+  else
+    repaired = AppendXmlReferences(field, wrapped);
+  wrapped.append(kClose);
   XdxfRenderer renderer(true);
   FieldReader reader(renderer);
   if (ParseXml(wrapped, reader)) {
@@ -49,6 +56,7 @@ std::string RenderXdxfField(std::string_view field, XdxfFieldCounts& counts) {
     return RenderMarkup(field, Markup::kXdxf);
   }
   counts.media += renderer.media();
+  counts.referencesRepaired += repaired;
   return std::string(renderer.line());
 }
 
