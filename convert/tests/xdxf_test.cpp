@@ -178,6 +178,8 @@ TEST(XdxfHeadwordTest, GivesEveryKeyOfAnArticleWithAndWithoutItsOptionalParts) {
        {"look_after care", "to_look_after care"}},
       // The same headword twice gives one line.
       {"<ar><k>word</k><k>Word</k><k>word</k>x</ar>", {"Word x", "word x"}},
+      // The articles of one headword keep the file's order.
+      {"<ar><k>w</k>zeta</ar><ar><k>W</k>alpha</ar><ar><k>w</k>beta</ar>", {"w zeta", "W alpha", "w beta"}},
       // Markup inside a key is its text.
       {"<ar><k><b>bold</b>ly<opt><i>!</i></opt></k>x</ar>", {"boldly x", "boldly! x"}},
   };
