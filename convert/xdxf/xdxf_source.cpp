@@ -108,7 +108,7 @@ MaybeNamedFailure Make(const std::string& path, LineStore& store, SourceResult& 
 const SourceFormat kXdxfFormat = {
     .name = "xdxf",
     .noun = "an XDXF dictionary",
-    .help = "an XDXF dictionary (NAME.xdxf, NAME.xdxf.gz or NAME.xdxf.dz)",
+    .help = "an XDXF dictionary (NAME.xdxf, NAME.xdxf.gz, NAME.xdxf.dz, or one whose root is <xdxf>)",
     .claims = Claims,
     .mainFile = MainFile,
     .filesRead = Files,
