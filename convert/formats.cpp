@@ -9,14 +9,15 @@
 #include "stardict_source.hpp"
 #include "wiktionary/wiktionary_source.hpp"
 #include "wordnet_source.hpp"
+#include "xdxf/xdxf_source.hpp"
 
 namespace define::convert {
 
 namespace {
 
 // The first is the one a missing path is taken for.
-constexpr std::array<const SourceFormat*, 6> kFormats = {&kDictdFormat, &kStarDictFormat, &kDslFormat,
-                                                         &kEdictFormat, &kWordNetFormat,  &kWiktionaryFormat};
+constexpr std::array<const SourceFormat*, 7> kFormats = {&kDictdFormat, &kStarDictFormat, &kDslFormat,
+                                                         &kEdictFormat, &kWordNetFormat,  &kWiktionaryFormat, &kXdxfFormat};
 
 }  // namespace
 

@@ -82,9 +82,10 @@ class Command {
     args_ = std::move(args);
     return *this;
   }
-  // Another of the project's binaries than the one the tests are of.
-  Command& Binary(const char* path) {
-    binary_ = path;
+  // Runs that binary instead of the one the tests are of (another
+  // command of the project, for a test that goes through both).
+  Command& Binary(std::string path) {
+    binary_ = std::move(path);
     return *this;
   }
   Command& NoArgv() {
@@ -149,7 +150,7 @@ class Command {
     // The binary is opened before the child may drop privileges and started
     // from the descriptor, so that no folder on its path need be open to
     // others. A wrapper gets it by the descriptor's name.
-    const int binary = open(binary_, O_RDONLY | O_CLOEXEC);
+    const int binary = open(binary_.c_str(), O_RDONLY | O_CLOEXEC);
     EXPECT_GE(binary, 0) << binary_;
     std::vector<std::string> argv = Prefix();
     std::vector<std::string> env = env_;
@@ -275,9 +276,9 @@ class Command {
   }
 
   fs::path dir_;
-  const char* binary_ = DEFINE_BINARY;
   std::vector<std::string> args_;
   std::vector<std::string> env_;
+  std::string binary_ = DEFINE_BINARY;
   bool noArgv_ = false;
   std::string stdin_;
   bool stdinClosed_ = false;

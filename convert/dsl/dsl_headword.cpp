@@ -1,6 +1,6 @@
 #include "dsl_headword.hpp"
 
-#include <algorithm>
+#include "optional_forms.hpp"
 
 namespace define::convert {
 
@@ -11,29 +11,6 @@ struct Piece {
   std::string text;
   bool optional = false;
 };
-
-bool IsSpace(char c) noexcept {
-  return c == ' ' || c == '\t';
-}
-
-// Appends `text` with each run of white space one space, none at the
-// start.
-void AppendSpaced(std::string_view text, std::string& out) {
-  for (const char c : text) {
-    if (IsSpace(c)) {
-      if (!out.empty() && out.back() != ' ')
-        out.push_back(' ');
-    } else {
-      out.push_back(c);
-    }
-  }
-}
-
-std::string Trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ')
-    text.pop_back();
-  return text;
-}
 
 // One pass over the line: an opening bracket at the outer level begins a
 // part, whose text waits until its closing bracket; at the end of the
@@ -111,36 +88,16 @@ class Splitter {
 
 DslHeadword ParseDslHeadword(std::string_view line) {
   const std::vector<Piece> pieces = Splitter().Split(line);
-  std::size_t optional = 0;
-  for (const Piece& piece : pieces)
-    optional += piece.optional ? 1 : 0;
   DslHeadword headword;
-  for (const Piece& piece : pieces)
+  std::vector<FormPiece> views;
+  views.reserve(pieces.size());
+  for (const Piece& piece : pieces) {
     AppendSpaced(piece.text, headword.shown);
-  headword.shown = Trimmed(std::move(headword.shown));
-  const std::size_t combinations = optional < 5 ? std::size_t{1} << optional : kMostDslForms + 1;
-  headword.formsCut = combinations > kMostDslForms;
-  const std::size_t count = std::min(combinations, kMostDslForms);
-  for (std::size_t n = 0; n < count; ++n) {
-    // Combination n leaves out the parts whose bits it has, but 1 leaves
-    // out all of them, and the last (when all are made) the first.
-    const bool allOut = n == 1;
-    const std::size_t leaveOut = n == combinations - 1 ? 1 : n;
-    std::string form;
-    std::size_t index = 0;
-    for (const Piece& piece : pieces) {
-      if (piece.optional) {
-        const bool out = allOut || (index < 5 && ((leaveOut >> index) & 1U) != 0);
-        ++index;
-        if (out)
-          continue;
-      }
-      AppendSpaced(piece.text, form);
-    }
-    form = Trimmed(std::move(form));
-    if (!form.empty() && std::find(headword.forms.begin(), headword.forms.end(), form) == headword.forms.end())
-      headword.forms.push_back(std::move(form));
+    views.push_back({piece.text, piece.optional});
   }
+  while (!headword.shown.empty() && headword.shown.back() == ' ')
+    headword.shown.pop_back();
+  headword.formsCut = AppendOptionalForms(views, headword.forms);
   return headword;
 }
 

@@ -5,11 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "optional_forms.hpp"
+
 namespace define::convert {
 
 // The most headwords that one headword line gives; a line with more
 // optional parts gives these and is counted.
-inline constexpr std::size_t kMostDslForms = 16;
+inline constexpr std::size_t kMostDslForms = kMostOptionalForms;
 
 // What one headword line of a card gives.
 struct DslHeadword {

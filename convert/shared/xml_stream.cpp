@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -102,6 +103,16 @@ MaybeFailure ReadSome(ByteInput& input, GzipStream* gzip, std::span<char> into, 
   return std::nullopt;
 }
 
+// The callbacks, and the refusal of external entities and DTDs, that
+// every document is read with.
+void Configure(XML_Parser parser, Reading& reading) {
+  XML_SetUserData(parser, &reading);
+  XML_SetElementHandler(parser, OnStart, OnEnd);
+  XML_SetCharacterDataHandler(parser, OnText);
+  XML_SetExternalEntityRefHandler(parser, OnExternalEntity);
+  XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+}
+
 }  // namespace
 
 const char* XmlAttributes::Find(std::string_view local) const noexcept {
@@ -117,11 +128,7 @@ MaybeFailure ParseXml(ByteInput& input, bool compressed, XmlHandler& handler) {
   if (!parser)
     return Failure{"expat could not start"};
   Reading reading{.parser = parser.get(), .handler = handler, .depth = 0, .failure = {}, .entity = {}};
-  XML_SetUserData(parser.get(), &reading);
-  XML_SetElementHandler(parser.get(), OnStart, OnEnd);
-  XML_SetCharacterDataHandler(parser.get(), OnText);
-  XML_SetExternalEntityRefHandler(parser.get(), OnExternalEntity);
-  XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+  Configure(parser.get(), reading);
   std::unique_ptr<GzipStream> gzip;
   if (compressed)
     gzip = std::make_unique<GzipStream>(input);
@@ -138,6 +145,23 @@ MaybeFailure ParseXml(ByteInput& input, bool compressed, XmlHandler& handler) {
     if (last)
       return std::nullopt;
   }
+}
+
+MaybeFailure ParseXml(std::string_view document, XmlHandler& handler) {
+  const Parser parser(XML_ParserCreateNS(nullptr, kSpaceEnd));
+  if (!parser)
+    return Failure{"expat could not start"};
+  Reading reading{.parser = parser.get(), .handler = handler, .depth = 0, .failure = {}, .entity = {}};
+  Configure(parser.get(), reading);
+  // Parsed where it is, in pieces that an int can count.
+  do {
+    const std::size_t size = std::min(document.size(), kReadSize);
+    const bool last = size == document.size();
+    if (XML_Parse(parser.get(), document.data(), static_cast<int>(size), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK)
+      return ParseFailure(reading);
+    document.remove_prefix(size);
+  } while (!document.empty());
+  return std::nullopt;
 }
 
 }  // namespace define::convert

@@ -59,4 +59,8 @@ inline constexpr std::size_t kDeepestXml = 256;
 // read or gzip failure, and on elements nested deeper than kDeepestXml.
 MaybeFailure ParseXml(ByteInput& input, bool compressed, XmlHandler& handler);
 
+// The same for a document held in memory, which is read where it is: for
+// many small documents, each without the reading buffer of a file's.
+MaybeFailure ParseXml(std::string_view document, XmlHandler& handler);
+
 }  // namespace define::convert

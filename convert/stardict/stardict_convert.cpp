@@ -20,6 +20,7 @@
 #include "stardict_markup.hpp"
 #include "utf8_repair.hpp"
 #include "written_lines.hpp"
+#include "xdxf_field.hpp"
 
 namespace define::convert {
 
@@ -112,8 +113,6 @@ Markup MarkupOf(FieldKind kind) noexcept {
       return Markup::kPango;
     case FieldKind::kHtml:
       return Markup::kHtml;
-    case FieldKind::kXdxf:
-      return Markup::kXdxf;
     default:
       return Markup::kPlain;
   }
@@ -134,7 +133,8 @@ MaybeFailure RenderEntry(std::string_view entry, std::string_view types, std::st
     }
     repaired.clear();
     counts.bytesReplaced += AppendRepairedUtf8(field.data, repaired);
-    const std::string rendered = RenderMarkup(repaired, MarkupOf(kind));
+    const std::string rendered =
+        kind == FieldKind::kXdxf ? RenderXdxfField(repaired, counts.xdxf) : RenderMarkup(repaired, MarkupOf(kind));
     if (rendered.empty())
       continue;
     if (!text.empty())

@@ -8,6 +8,7 @@
 #include "failure.hpp"
 #include "growth_budget.hpp"
 #include "line_store.hpp"
+#include "xdxf_field.hpp"
 
 namespace define::convert {
 
@@ -36,6 +37,7 @@ struct StarDictCounts {
   std::size_t resourcesLeftOut = 0;
   std::size_t formsWithoutHeadword = 0;
   std::size_t informationLines = 0;  // of the .ifo's information entries
+  XdxfFieldCounts xdxf;              // of the XDXF fields' resources, and those stripped
 };
 
 // A failure and the file it is about.

@@ -68,8 +68,19 @@ std::string Details(const StarDictCounts& counts, std::size_t repeats) {
   text.append(std::to_string(counts.linesSplit)).append(" lines split for length, ");
   text.append(std::to_string(repeats)).append(" repeated lines merged, ");
   text.append(std::to_string(counts.bytesReplaced)).append(" bytes replaced by U+FFFD, ");
-  text.append(std::to_string(counts.resourcesLeftOut)).append(" fields that are no text left out)");
-  return text;
+  text.append(std::to_string(counts.resourcesLeftOut)).append(" fields that are no text left out");
+  // What only XDXF fields have, told where a dictionary has it.
+  if (counts.xdxf.media != 0)
+    text.append(", ").append(std::to_string(counts.xdxf.media)).append(" sounds and pictures of XDXF fields left out");
+  if (counts.xdxf.referencesRepaired != 0) {
+    text.append(", ").append(std::to_string(counts.xdxf.referencesRepaired));
+    text.append(" references of XDXF fields read as HTML's");
+  }
+  if (counts.xdxf.stripped != 0)
+    text.append(", ")
+        .append(std::to_string(counts.xdxf.stripped))
+        .append(" XDXF fields of malformed XML stripped of tags");
+  return text.append(")");
 }
 
 MaybeNamedFailure Make(const std::string& path, LineStore& store, SourceResult& result) {

@@ -541,6 +541,30 @@ TEST(StarDictConvertTest, ReadsEveryVariantOfTheFormatToTheSameLines) {
   EXPECT_EQ(converted.counts.resourcesLeftOut, 1U);
 }
 
+// XDXF fields are read as XML; one that is none has its tags stripped,
+// and each is counted.
+TEST(StarDictConvertTest, RendersXdxfFieldsAsXmlOrStripsTheirTags) {
+  const std::vector<TestEntry> entries = {
+      {{"word"}, "<k>word</k>\n<ex><ex_orig>a word</ex_orig><ex_tran>un mot</ex_tran></ex><rref>w.wav</rref>"},
+      {{"other"}, "<k>other</k>\nAT&T&nbsp;<b>x</b>"},
+      {{"third"}, "<k>third</k>\n<b>never closed"},
+  };
+  Variant variant;
+  variant.types = "x";
+  TempDir dir;
+  WriteStarDict(dir, "xdxf", entries, variant);
+  const Converted converted = Convert(dir, "xdxf");
+  ASSERT_FALSE(converted.failure) << converted.failure->failure.what;
+  const std::vector<std::string> lines = {"00-database-short Test",
+                                          "other AT&T\xC2\xA0"
+                                          "x",
+                                          "third never closed", "word a word un mot"};
+  EXPECT_EQ(converted.lines, lines);
+  EXPECT_EQ(converted.counts.xdxf.media, 1U);
+  EXPECT_EQ(converted.counts.xdxf.stripped, 1U);
+  EXPECT_EQ(converted.counts.xdxf.referencesRepaired, 2U);
+}
+
 TEST(StarDictConvertTest, GivesSynonymsTheEntryTheyFind) {
   TempDir dir;
   Variant variant;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace define::convert {
 namespace {
@@ -33,9 +34,17 @@ class Recorder final : public XmlHandler {
   }
 };
 
+// Reads the document from an input, and where it is in memory, which must
+// tell the same.
 MaybeFailure Parse(const std::string& document, Recorder& recorder) {
   MemoryInput input(document);
-  return ParseXml(input, false, recorder);
+  MaybeFailure read = ParseXml(input, false, recorder);
+  Recorder held;
+  held.failAt = recorder.failAt;
+  const MaybeFailure inPlace = ParseXml(std::string_view(document), held);
+  EXPECT_EQ(held.events, recorder.events);
+  EXPECT_EQ(inPlace ? inPlace->what : "", read ? read->what : "");
+  return read;
 }
 
 TEST(XmlStreamTest, TellsElementsTextAndAttributesWithEntitiesAndCdataResolved) {

@@ -1,0 +1,122 @@
+#include "xdxf/xdxf_source.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+
+#include "dictd_source.hpp"
+#include "dsl_convert.hpp"
+#include "edict/edict_format.hpp"
+#include "read_file.hpp"
+#include "xdxf/xdxf_convert.hpp"
+
+namespace define::convert {
+
+namespace {
+
+// Room for an XML declaration, a licence in a comment and a DOCTYPE
+// before the root element.
+constexpr std::size_t kFirstBytes = 4096;
+
+// Whether a regular file's first bytes are an XDXF document's; a file of
+// another kind is never opened by a look at its name.
+bool BeginsAsXdxf(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    return false;
+  MaybeFailure failure;
+  const int fd = OpenForReading(path, failure);
+  if (fd < 0)
+    return false;
+  const ReadOnlyFile file(fd);
+  std::array<char, kFirstBytes> first{};
+  std::size_t got = 0;
+  while (got < first.size()) {
+    const ssize_t read = pread(fd, first.data() + got, first.size() - got, static_cast<off_t>(got));
+    if (read <= 0)
+      break;
+    got += static_cast<std::size_t>(read);
+  }
+  return LooksLikeXdxf(std::string_view(first.data(), got));
+}
+
+// Whether another format takes the file by its name.
+bool NamedForAnother(const std::string& path) {
+  return HasDictdName(path) || path.ends_with(".ifo") || HasDslName(path) || IsEdictName(path) || IsCedictName(path);
+}
+
+bool Claims(const std::string& path) {
+  return HasXdxfName(path) || (!NamedForAnother(path) && BeginsAsXdxf(path));
+}
+
+std::string MainFile(const std::string& path) {
+  return path;
+}
+
+std::vector<std::string> Files(const std::string& path) {
+  return {path};
+}
+
+// The file's name without .xdxf, .xdxf.gz or .xdxf.dz.
+std::string DefaultLabel(const std::string& path) {
+  std::string name = path.substr(path.rfind('/') + 1);
+  if (!HasXdxfName(name))
+    return name;
+  const char last = name.back();
+  const bool compressed = last == 'z' || last == 'Z';
+  name.resize(name.size() - (compressed ? 8 : 5));
+  return name;
+}
+
+void AppendCount(std::string& text, std::size_t count, std::string_view what) {
+  text.append(text.size() > 1 ? ", " : "").append(std::to_string(count)).append(" ").append(what);
+}
+
+std::string Details(const XdxfCounts& counts, std::size_t repeats) {
+  std::string text = "(";
+  AppendCount(text, counts.articles, counts.logical ? "articles, logical" : "articles, visual");
+  AppendCount(text, counts.keys, "headwords");
+  AppendCount(text, counts.linesSplit, "lines split for length");
+  AppendCount(text, repeats, "repeated lines merged");
+  AppendCount(text, counts.mediaLeftOut, "sounds and pictures left out");
+  // What most files never have, told where one has it.
+  const std::array<std::pair<std::size_t, std::string_view>, 4> rare = {{
+      {counts.formsCut, "keys of more forms than 16 cut"},
+      {counts.articlesWithoutKey, "articles without a key left out"},
+      {counts.articlesWithoutText, "articles without text left out"},
+      {counts.keysWithoutHeadword, "keys left empty"},
+  }};
+  for (const auto& [count, what] : rare) {
+    if (count != 0)
+      AppendCount(text, count, what);
+  }
+  return text.append(")");
+}
+
+MaybeNamedFailure Make(const std::string& path, LineStore& store, SourceResult& result) {
+  result.reading = path;
+  XdxfCounts counts;
+  if (auto failure = ConvertXdxf(path, store, counts))
+    return NamedFailure{path, *failure};
+  result.counts = [counts](std::size_t repeats) { return Details(counts, repeats); };
+  return std::nullopt;
+}
+
+}  // namespace
+
+const SourceFormat kXdxfFormat = {
+    .name = "xdxf",
+    .noun = "an XDXF dictionary",
+    .help = "an XDXF dictionary (NAME.xdxf, NAME.xdxf.gz, NAME.xdxf.dz, or one whose root is <xdxf>)",
+    .claims = Claims,
+    .mainFile = MainFile,
+    .filesRead = Files,
+    .filesOf = Files,
+    .defaultLabel = DefaultLabel,
+    .extraName = {},
+    .folder = false,
+    .make = Make,
+};
+
+}  // namespace define::convert
