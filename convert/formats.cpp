@@ -7,6 +7,7 @@
 #include "edict/edict_source.hpp"
 #include "read_file.hpp"
 #include "stardict_source.hpp"
+#include "tei/tei_source.hpp"
 #include "wordnet_source.hpp"
 
 namespace define::convert {
@@ -14,8 +15,8 @@ namespace define::convert {
 namespace {
 
 // The first is the one a missing path is taken for.
-constexpr std::array<const SourceFormat*, 5> kFormats = {&kDictdFormat, &kStarDictFormat, &kDslFormat, &kEdictFormat,
-                                                         &kWordNetFormat};
+constexpr std::array<const SourceFormat*, 6> kFormats = {&kDictdFormat, &kStarDictFormat, &kDslFormat, &kEdictFormat,
+                                                         &kTeiFormat,   &kWordNetFormat};
 
 }  // namespace
 
