@@ -123,13 +123,15 @@ class TeiReader final : public XmlHandler {
 };
 
 MaybeFailure TeiReader::Start(XmlName name, const XmlAttributes& attributes) {
+  // Pushed first: the end of an empty element is told even when its start
+  // failed.
+  frames_.emplace_back();
+  Frame& frame = Top();
   if (!rootSeen_) {
     rootSeen_ = true;
     if (!IsTei(name) || !(name.Is("TEI") || name.Is("teiCorpus")))
       return Failure{"the document is <" + std::string(name.local) + ">, not TEI"};
   }
-  frames_.emplace_back();
-  Frame& frame = Top();
   if (skipped_ > 0 || !IsTei(name)) {
     ++skipped_;
     frame.kind = Kind::kSkipped;
@@ -402,6 +404,8 @@ void TeiReader::EndInEntry(const Frame& frame) {
 }
 
 MaybeFailure TeiReader::End(XmlName name) {
+  if (frames_.empty())
+    return std::nullopt;
   const Frame frame = Top();
   if (frame.kind == Kind::kSkipped) {
     --skipped_;

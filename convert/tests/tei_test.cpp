@@ -233,6 +233,8 @@ TEST(TeiRefusalTest, RefusesWhatIsNotTeiOrCannotBeTrusted) {
       {huge, "entry 1 is longer than 4194304 bytes"},
       {"<html><body/></html>", "the document is <html>, not TEI"},
       {"<TEI xmlns=\"urn:other\"/>", "not TEI"},
+      // An empty element's end is told after its start has failed.
+      {"<TE/>", "the document is <TE>, not TEI"},
   };
   for (const auto& [bytes, what] : cases)
     EXPECT_NE(Failed(bytes).find(what), std::string::npos) << Failed(bytes) << "\nfor: " << bytes.substr(0, 200);
