@@ -104,6 +104,11 @@ TEST(TeiEntryTest, MakesEachHeadwordALineOfItsEntrysText) {
        "<entry><sense><def>no headword</def></sense></entry>"
        "<entry><form><orth>ne</orth></form><sense><def>first</def></sense></entry>",
        {"ne second", "ne first"}},
+      {"empty parts left out with their marks",
+       "<entry><form><orth>ne</orth><pron> </pron></form><gramGrp><pos>conj</pos><gen/></gramGrp>"
+       "<gramGrp><num/></gramGrp><usg/><note/><sense><cit type=\"trans\"><quote>not</quote></cit>"
+       "<cit type=\"example\"/></sense></entry>",
+       {"ne <conj> not"}},
       {"elements of another namespace left out",
        "<entry xmlns:x=\"urn:other\"><form><orth>ne</orth><x:orth>nah</x:orth></form>"
        "<sense><def>no<x:b>t</x:b></def></sense></entry>",
