@@ -15,8 +15,8 @@ namespace define::convert {
 namespace {
 
 // The first is the one a missing path is taken for.
-constexpr std::array<const SourceFormat*, 6> kFormats = {&kDictdFormat, &kStarDictFormat, &kDslFormat, &kEdictFormat,
-                                                         &kTeiFormat,   &kWordNetFormat};
+constexpr std::array<const SourceFormat*, 6> kFormats = {&kDictdFormat, &kStarDictFormat, &kDslFormat,
+                                                         &kEdictFormat, &kTeiFormat,      &kWordNetFormat};
 
 }  // namespace
 

@@ -12,7 +12,8 @@ constexpr unsigned kPieceBits = 16;
 
 class LineSink final : public TeiEntrySink {
  public:
-  LineSink(LineStore& store, GrowthBudget& budget, TeiCounts& counts) : store_(store), budget_(budget), counts_(counts) {}
+  LineSink(LineStore& store, GrowthBudget& budget, TeiCounts& counts)
+      : store_(store), budget_(budget), counts_(counts) {}
 
   MaybeFailure Entry(const TeiEntry& entry) override {
     std::size_t read = entry.text.size();

@@ -66,7 +66,8 @@ bool IsExampleType(const char* type) noexcept {
 
 class TeiReader final : public XmlHandler {
  public:
-  TeiReader(TeiEntrySink& sink, TeiHeader& header, TeiReadCounts& counts) : sink_(sink), header_(header), counts_(counts) {
+  TeiReader(TeiEntrySink& sink, TeiHeader& header, TeiReadCounts& counts)
+      : sink_(sink), header_(header), counts_(counts) {
     frames_.reserve(kDeepestXml + 1);
   }
 
@@ -82,6 +83,15 @@ class TeiReader final : public XmlHandler {
   void StartHeaderField(XmlName name);
   void StartInEntry(XmlName name, const XmlAttributes& attributes, Frame& frame);
   void StartPart(Frame& frame, Frame& parent, const XmlAttributes& attributes);
+  void StartForm(Frame& frame, Frame& parent);
+  void StartOrth(const Frame& parent, bool afterSame);
+  void StartSense(const Frame& parent, const XmlAttributes& attributes);
+  void StartNote(const XmlAttributes& attributes);
+  void StartListItem(Kind kind, const Frame& parent);
+  // `separator` after the part before where it is of the same kind, then
+  // the part's mark.
+  void Joined(bool afterSame, std::string_view separator, std::string_view mark = {});
+  void EndOrth();
   void EndInEntry(const Frame& frame);
   void StartEntry();
   MaybeFailure EndEntry();
@@ -196,9 +206,9 @@ Kind KindOf(XmlName name, const XmlAttributes& attributes, const Frame& parent) 
   if (parent.kind == Kind::kGrammar)
     return Kind::kOther;
   static constexpr std::pair<std::string_view, Kind> kKinds[] = {
-      {"form", Kind::kForm}, {"orth", Kind::kOrth}, {"pron", Kind::kPron}, {"gramGrp", Kind::kGramGrp},
-      {"sense", Kind::kSense}, {"quote", Kind::kQuote}, {"def", Kind::kDef}, {"note", Kind::kNote},
-      {"usg", Kind::kUsg}, {"xr", Kind::kXr}, {"ref", Kind::kRef},
+      {"form", Kind::kForm},   {"orth", Kind::kOrth},   {"pron", Kind::kPron}, {"gramGrp", Kind::kGramGrp},
+      {"sense", Kind::kSense}, {"quote", Kind::kQuote}, {"def", Kind::kDef},   {"note", Kind::kNote},
+      {"usg", Kind::kUsg},     {"xr", Kind::kXr},       {"ref", Kind::kRef},
   };
   if (name.Is("cit")) {
     const char* type = attributes.Find("type");
@@ -226,122 +236,147 @@ void TeiReader::StartInEntry(XmlName name, const XmlAttributes& attributes, Fram
   ++parent.children;
 }
 
+void TeiReader::StartForm(Frame& frame, Frame& parent) {
+  frame.headwordForm = parent.kind == Kind::kEntry || (parent.kind == Kind::kForm && parent.headwordForm);
+  if (parent.kind != Kind::kForm)
+    return;
+  if (parent.groupOpen) {
+    text_.Close(",");
+    text_.Part();
+  } else {
+    text_.Part("(");
+    parent.groupOpen = true;
+  }
+}
+
+// An orth of a headword form is a headword; the first of the entry's
+// leads its text, and is not written in it.
+void TeiReader::StartOrth(const Frame& parent, bool afterSame) {
+  if (parent.kind == Kind::kForm && parent.headwordForm) {
+    inOrth_ = true;
+    orthIsLead_ = !leadTaken_;
+    leadTaken_ = true;
+    orthSpans_.emplace_back(orths_.size(), 0);
+    if (orthIsLead_) {
+      lastOrthLead_ = true;
+      return;
+    }
+  }
+  Joined(afterSame && !std::exchange(lastOrthLead_, false), ",");
+}
+
+// A sense of the entry is one of its numbered parts; one inside another
+// is a part of that.
+void TeiReader::StartSense(const Frame& parent, const XmlAttributes& attributes) {
+  ++counts_.senses;
+  const char* n = attributes.Find("n");
+  const std::string_view label = n == nullptr ? std::string_view{} : n;
+  if (parent.kind == Kind::kEntry) {
+    text_.Part();
+    senses_.push_back({text_.size(), labels_.size(), label.size()});
+    labels_.append(label);
+    return;
+  }
+  Joined(text_.size() > parent.markEnd && parent.kind == Kind::kSense, ";");
+  if (!label.empty()) {
+    mark_.assign(label).append(")");
+    text_.Part(mark_);
+  }
+}
+
+// "Note: ...", or its type for "Note" ("Usage: ...").
+void TeiReader::StartNote(const XmlAttributes& attributes) {
+  const char* type = attributes.Find("type");
+  const std::string_view value = type == nullptr ? std::string_view{} : type;
+  mark_.assign(value.empty() ? std::string_view("Note") : value).append(": ");
+  if (mark_[0] >= 'a' && mark_[0] <= 'z')
+    mark_[0] = static_cast<char>(mark_[0] - 'a' + 'A');
+  text_.Part(mark_);
+}
+
+void TeiReader::Joined(bool afterSame, std::string_view separator, std::string_view mark) {
+  if (afterSame)
+    text_.Close(separator);
+  text_.Part(mark);
+}
+
+// A grammatical value after another in its <gramGrp>; a <ref> after
+// another in an <xr> of nothing else.
+void TeiReader::StartListItem(Kind kind, const Frame& parent) {
+  if (kind == Kind::kGrammar && !text_.text().empty() && text_.text().back() != '<')
+    text_.Close(", ");
+  if (kind == Kind::kRef && parent.kind == Kind::kXr && !parent.ownText && parent.children > 0)
+    Joined(true, ",");
+}
+
 // The mark that begins an element's part of the text, and what it
 // counts.
 void TeiReader::StartPart(Frame& frame, Frame& parent, const XmlAttributes& attributes) {
   const bool afterSame = parent.children > 0 && parent.lastChild == frame.kind;
   switch (frame.kind) {
     case Kind::kForm:
-      frame.headwordForm = parent.kind == Kind::kEntry || (parent.kind == Kind::kForm && parent.headwordForm);
-      if (parent.kind == Kind::kForm) {
-        if (parent.groupOpen) {
-          text_.Close(",");
-          text_.Part();
-        } else {
-          text_.Part("(");
-          parent.groupOpen = true;
-        }
-      }
-      return;
+      return StartForm(frame, parent);
     case Kind::kOrth:
-      if (parent.kind == Kind::kForm && parent.headwordForm) {
-        inOrth_ = true;
-        orthIsLead_ = !leadTaken_;
-        leadTaken_ = true;
-        orthSpans_.emplace_back(orths_.size(), 0);
-        if (orthIsLead_) {
-          lastOrthLead_ = true;
-          return;
-        }
-      }
-      if (afterSame && !std::exchange(lastOrthLead_, false))
-        text_.Close(",");
-      text_.Part();
-      return;
-    case Kind::kPron:
-      text_.Part("/");
-      return;
-    case Kind::kGramGrp:
-      if (parent.kind != Kind::kGramGrp)
-        text_.Part("<");
-      return;
+      return StartOrth(parent, afterSame);
+    case Kind::kSense:
+      return StartSense(parent, attributes);
+    case Kind::kNote:
+      return StartNote(attributes);
     case Kind::kGrammar:
-      if (!text_.text().empty() && text_.text().back() != '<')
-        text_.Close(", ");
-      return;
-    case Kind::kSense: {
-      ++counts_.senses;
-      const char* n = attributes.Find("n");
-      const std::string_view label = n == nullptr ? std::string_view{} : n;
-      if (parent.kind == Kind::kEntry) {
-        text_.Part();
-        senses_.push_back({text_.size(), labels_.size(), label.size()});
-        labels_.append(label);
-        return;
-      }
-      if (text_.size() > parent.markEnd && parent.kind == Kind::kSense)
-        text_.Close(";");
-      text_.Part();
-      if (!label.empty()) {
-        mark_.assign(label).append(")");
-        text_.Part(mark_);
-      }
-      return;
-    }
+    case Kind::kRef:
+      return StartListItem(frame.kind, parent);
     case Kind::kTranslation:
       ++counts_.translations;
-      if (parent.kind == Kind::kExample) {
-        text_.Part("(");
-        return;
-      }
-      if (afterSame)
-        text_.Close(",");
-      text_.Part();
-      return;
+      return parent.kind == Kind::kExample ? text_.Part("(") : Joined(afterSame, ",");
     case Kind::kExample:
       ++counts_.examples;
-      if (afterSame)
-        text_.Close(";");
-      text_.Part("Example: ");
-      return;
+      return Joined(afterSame, ";", "Example: ");
     case Kind::kQuote:
-      if (afterSame)
-        text_.Close(",");
-      text_.Part();
-      return;
+      return Joined(afterSame, ",");
     case Kind::kDef:
-      if (afterSame)
-        text_.Close(";");
-      text_.Part();
-      return;
-    case Kind::kNote: {
-      const char* type = attributes.Find("type");
-      const std::string_view value = type == nullptr ? std::string_view{} : type;
-      mark_.assign(value.empty() ? std::string_view("Note") : value).append(": ");
-      if (mark_[0] >= 'a' && mark_[0] <= 'z')
-        mark_[0] = static_cast<char>(mark_[0] - 'a' + 'A');
-      text_.Part(mark_);
-      return;
-    }
+      return Joined(afterSame, ";");
+    case Kind::kPron:
+      return text_.Part("/");
     case Kind::kUsg:
-      text_.Part("[");
-      return;
+      return text_.Part("[");
+    case Kind::kGramGrp:
+      return parent.kind == Kind::kGramGrp ? void() : text_.Part("<");
     case Kind::kXr:
-      text_.Part();
-      return;
-    case Kind::kRef:
-      if (parent.kind == Kind::kXr && !parent.ownText && parent.children > 0) {
-        text_.Close(",");
-        text_.Part();
-      }
-      return;
     case Kind::kCit:
-      text_.Part();
-      return;
+      return text_.Part();
     case Kind::kOther:
     case Kind::kSkipped:
     case Kind::kEntry:
       return;
+  }
+}
+
+bool DroppedWhenEmpty(Kind kind) noexcept {
+  return kind == Kind::kPron || kind == Kind::kUsg || kind == Kind::kGramGrp || kind == Kind::kGrammar ||
+         kind == Kind::kTranslation || kind == Kind::kExample || kind == Kind::kNote;
+}
+
+std::string_view ClosingMark(Kind kind, Kind parent) noexcept {
+  switch (kind) {
+    case Kind::kPron:
+      return "/";
+    case Kind::kUsg:
+      return "]";
+    case Kind::kGramGrp:
+      return parent == Kind::kGramGrp ? "" : ">";
+    case Kind::kTranslation:
+      return parent == Kind::kExample ? ")" : "";
+    default:
+      return "";
+  }
+}
+
+void TeiReader::EndOrth() {
+  inOrth_ = false;
+  orthSpans_.back().second = orths_.size() - orthSpans_.back().first;
+  if (orthSpans_.back().second == 0) {
+    orthSpans_.pop_back();
+    leadTaken_ = leadTaken_ && !orthIsLead_;
   }
 }
 
@@ -350,57 +385,19 @@ void TeiReader::StartPart(Frame& frame, Frame& parent, const XmlAttributes& attr
 void TeiReader::EndInEntry(const Frame& frame) {
   if (frame.kind == Kind::kForm && frame.groupOpen)
     text_.Close(")");
-  if (frame.kind == Kind::kOrth && inOrth_) {
-    inOrth_ = false;
-    orthSpans_.back().second = orths_.size() - orthSpans_.back().first;
-    if (orthSpans_.back().second == 0) {
-      orthSpans_.pop_back();
-      leadTaken_ = leadTaken_ && !orthIsLead_;
-    }
+  if (frame.kind == Kind::kOrth && inOrth_)
+    EndOrth();
+  if (DroppedWhenEmpty(frame.kind) && text_.size() == frame.markEnd) {
+    text_.Truncate(frame.start);
+    return;
   }
-  const bool empty = text_.size() == frame.markEnd;
-  switch (frame.kind) {
-    case Kind::kPron:
-    case Kind::kUsg:
-    case Kind::kGramGrp:
-    case Kind::kGrammar:
-    case Kind::kTranslation:
-    case Kind::kExample:
-    case Kind::kNote:
-      if (empty) {
-        text_.Truncate(frame.start);
-        return;
-      }
-      break;
-    default:
-      break;
-  }
-  switch (frame.kind) {
-    case Kind::kPron:
-      text_.Close("/");
-      return;
-    case Kind::kUsg:
-      text_.Close("]");
-      return;
-    case Kind::kGramGrp:
-      if (Parent().kind != Kind::kGramGrp)
-        text_.Close(">");
-      return;
-    case Kind::kTranslation:
-      if (Parent().kind == Kind::kExample)
-        text_.Close(")");
-      return;
-    case Kind::kXr:
-      if (!frame.ownText && text_.size() > frame.markEnd) {
-        const char* label = "See also: ";
-        text_.Insert(frame.markEnd, label);
-      }
-      text_.EndElement();
-      return;
-    default:
-      text_.EndElement();
-      return;
-  }
+  if (frame.kind == Kind::kXr && !frame.ownText && text_.size() > frame.markEnd)
+    text_.Insert(frame.markEnd, "See also: ");
+  const std::string_view mark = ClosingMark(frame.kind, Parent().kind);
+  if (mark.empty())
+    text_.EndElement();
+  else
+    text_.Close(mark);
 }
 
 MaybeFailure TeiReader::End(XmlName name) {
@@ -530,8 +527,7 @@ MaybeFailure TeiReader::EndEntry() {
 
 }  // namespace
 
-MaybeFailure ReadTei(ByteInput& input, bool compressed, TeiEntrySink& sink, TeiHeader& header,
-                     TeiReadCounts& counts) {
+MaybeFailure ReadTei(ByteInput& input, bool compressed, TeiEntrySink& sink, TeiHeader& header, TeiReadCounts& counts) {
   TeiReader reader(sink, header, counts);
   return ParseXml(input, compressed, reader);
 }

@@ -62,7 +62,6 @@ class TeiEntrySink {
 // `header` from its <teiHeader>. Fails, as the XML reader does, on
 // malformed XML, and on a document that is not TEI or an entry longer
 // than kLongestTeiEntry.
-MaybeFailure ReadTei(ByteInput& input, bool compressed, TeiEntrySink& sink, TeiHeader& header,
-                     TeiReadCounts& counts);
+MaybeFailure ReadTei(ByteInput& input, bool compressed, TeiEntrySink& sink, TeiHeader& header, TeiReadCounts& counts);
 
 }  // namespace define::convert

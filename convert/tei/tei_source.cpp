@@ -40,8 +40,7 @@ bool BeginsAsTei(const std::string& path) {
 }
 
 bool ClaimedByName(const std::string& path) {
-  return HasDictdName(path) || path.ends_with(".ifo") || HasDslName(path) || IsEdictName(path) ||
-         IsCedictName(path);
+  return HasDictdName(path) || path.ends_with(".ifo") || HasDslName(path) || IsEdictName(path) || IsCedictName(path);
 }
 
 std::string MainFile(const std::string& path) {
@@ -59,7 +58,8 @@ MaybeNamedFailure Make(const std::string& path, LineStore& store, SourceResult& 
     return NamedFailure{path, *failure};
   result.counts = [counts](std::size_t repeats) { return TeiDetails(counts, repeats); };
   result.information = counts.informationLines;
-  result.licence = "define-convert: the data's licence is in the TEI header of " + Quoted(path) + " (and in define 00-database-info)\n";
+  result.licence = "define-convert: the data's licence is in the TEI header of " + Quoted(path) +
+                   " (and in define 00-database-info)\n";
   return std::nullopt;
 }
 

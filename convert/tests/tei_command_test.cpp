@@ -83,8 +83,9 @@ TEST(TeiCommandTest, ADocumentTheReaderRefusesFailsNamingTheFile) {
       laughs.append("&l" + std::to_string(i - 1) + ";");
     laughs.append("\">");
   }
-  laughs.append("]><TEI><text><body><entry><form><orth>a</orth></form><sense><def>&l9;</def></sense></entry>"
-                "</body></text></TEI>");
+  laughs.append(
+      "]><TEI><text><body><entry><form><orth>a</orth></form><sense><def>&l9;</def></sense></entry>"
+      "</body></text></TEI>");
   std::string deep = "<TEI><text><body><entry><form><orth>a</orth></form>";
   for (int i = 0; i < 300; ++i)
     deep.append("<sense>");

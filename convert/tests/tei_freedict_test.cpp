@@ -10,8 +10,8 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "compare.hpp"
 #include "case_fold.hpp"
+#include "compare.hpp"
 #include "formats.hpp"
 #include "line_store.hpp"
 #include "read_file.hpp"

@@ -250,7 +250,8 @@ TEST(TeiRefusalTest, AnEntryOfManyHeadwordsPassesTheGrowthBound) {
   for (int i = 0; i < 2000; ++i)
     entry.append("<orth>w" + std::to_string(i) + "</orth>");
   entry.append("</form><sense><def>").append(std::string(5000, 'd')).append("</def></sense></entry>");
-  EXPECT_NE(Failed(Document(entry), 1U << 20).find("(entry 1)"), std::string::npos) << Failed(Document(entry), 1U << 20);
+  EXPECT_NE(Failed(Document(entry), 1U << 20).find("(entry 1)"), std::string::npos)
+      << Failed(Document(entry), 1U << 20);
   EXPECT_EQ(Failed(Document(entry)), "no failure");
 }
 
