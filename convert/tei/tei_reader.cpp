@@ -54,6 +54,16 @@ bool IsTei(XmlName name) noexcept {
   return name.space.empty() || name.space == kTeiSpace;
 }
 
+// The first characters of `text` that take at most `room` bytes.
+std::string_view Within(std::string_view text, std::size_t room) noexcept {
+  if (text.size() <= room)
+    return text;
+  std::size_t cut = room;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0U) == 0x80U)
+    --cut;
+  return text.substr(0, cut);
+}
+
 bool IsTranslationType(const char* type) noexcept {
   const std::string_view value = type == nullptr ? std::string_view{} : type;
   return value.empty() || value == "trans" || value == "translation" || value == "translationEquivalent";
@@ -172,7 +182,8 @@ void TeiReader::StartHeaderField(XmlName name) {
   if (name.Is("titleStmt"))
     inTitleStmt_ = true;
   if (field_ != nullptr) {
-    if (field_ == &availability_ && name.Is("p") && availability_.size() > 0)
+    if (field_ == &availability_ && name.Is("p") && availability_.size() > 0 &&
+        availability_.size() < kLongestTeiHeaderField)
       availability_.Close(kSeparator);
     return;
   }
@@ -184,7 +195,7 @@ void TeiReader::StartHeaderField(XmlName name) {
     field_ = &availability_;
   if (field_ != nullptr) {
     fieldDepth_ = frames_.size();
-    if (field_->size() > 0)
+    if (field_->size() > 0 && field_->size() < kLongestTeiHeaderField)
       field_->Close(kSeparator);
   }
 }
@@ -391,7 +402,8 @@ void TeiReader::EndInEntry(const Frame& frame) {
     text_.Truncate(frame.start);
     return;
   }
-  if (frame.kind == Kind::kXr && !frame.ownText && text_.size() > frame.markEnd)
+  // One inside another is a part of its list, and moves no text.
+  if (frame.kind == Kind::kXr && !frame.ownText && text_.size() > frame.markEnd && Parent().kind != Kind::kXr)
     text_.Insert(frame.markEnd, "See also: ");
   const std::string_view mark = ClosingMark(frame.kind, Parent().kind);
   if (mark.empty())
@@ -442,7 +454,7 @@ MaybeFailure TeiReader::Text(std::string_view text) {
     return std::nullopt;
   if (entryDepth_ == 0) {
     if (field_ != nullptr && field_->size() < kLongestTeiHeaderField)
-      field_->Append(text);
+      field_->Append(Within(text, kLongestTeiHeaderField - field_->size()));
     return std::nullopt;
   }
   Frame& frame = Top();

@@ -20,7 +20,7 @@ inline constexpr std::string_view kTeiSpace = "http://www.tei-c.org/ns/1.0";
 inline constexpr std::size_t kLongestTeiEntry = std::size_t{1} << 22;
 
 // What the header's text may keep of a title, an edition, an availability.
-inline constexpr std::size_t kLongestTeiHeaderField = std::size_t{1} << 16;
+inline constexpr std::size_t kLongestTeiHeaderField = std::size_t{1} << 14;
 
 // One entry as read: its headwords (every <orth> of its <form>s, nested
 // ones too, in their order), the first of which leads its text, and the

@@ -169,6 +169,19 @@ TEST(TeiHeaderTest, TitleEditionAndAvailabilityAreTheInformationEntries) {
   EXPECT_EQ(Information(Document("")), (Strings{"00-database-short TEI dictionary"}));
 }
 
+TEST(TeiHeaderTest, KeepsABoundedPartOfAHugeFieldCutBetweenCharacters) {
+  std::string paragraphs;
+  for (std::size_t i = 0; i < kLongestTeiHeaderField; ++i)
+    paragraphs.append("<p/>");
+  const Strings lines =
+      Information("<TEI><teiHeader><titleStmt><title>" + std::string(kLongestTeiHeaderField - 1, 'x') +
+                  "äöü</title></titleStmt><availability>" + paragraphs + "</availability></teiHeader></TEI>");
+  ASSERT_EQ(lines.size(), 2U);
+  const std::string shortName = "00-database-short " + std::string(kLongestTeiHeaderField - 1, 'x');
+  EXPECT_EQ(lines[1], shortName);
+  EXPECT_LT(lines[0].size(), kLongestTeiHeaderField + 100);
+}
+
 // ---- recognition
 
 TEST(TeiDetectTest, KnowsATeiDocumentByItsFirstBytes) {
