@@ -115,7 +115,7 @@ class TeiReader final : public XmlHandler {
   bool rootSeen_ = false;
   std::size_t skipped_ = 0;  // depth inside an element of another namespace
   // Outside the entries: where in the header and the body the reader is.
-  std::size_t header_depth_ = 0;
+  std::size_t headerDepth_ = 0;
   std::size_t body_ = 0;
   bool inTitleStmt_ = false;
   TeiText* field_ = nullptr;  // the header field whose text is read
@@ -166,8 +166,8 @@ MaybeFailure TeiReader::Start(XmlName name, const XmlAttributes& attributes) {
 
 MaybeFailure TeiReader::StartOutside(XmlName name) {
   if (name.Is("teiHeader")) {
-    ++header_depth_;
-  } else if (header_depth_ > 0) {
+    ++headerDepth_;
+  } else if (headerDepth_ > 0) {
     StartHeaderField(name);
   } else if (name.Is("body")) {
     ++body_;
@@ -426,7 +426,7 @@ MaybeFailure TeiReader::End(XmlName name) {
     failure = EndEntry();
   } else if (entryDepth_ > 0) {
     EndInEntry(frame);
-  } else if (header_depth_ > 0) {
+  } else if (headerDepth_ > 0) {
     if (field_ != nullptr && frames_.size() == fieldDepth_) {
       titleTaken_ = titleTaken_ || field_ == &title_;
       editionTaken_ = editionTaken_ || field_ == &edition_;
@@ -436,7 +436,7 @@ MaybeFailure TeiReader::End(XmlName name) {
     if (name.Is("titleStmt"))
       inTitleStmt_ = false;
     if (name.Is("teiHeader"))
-      --header_depth_;
+      --headerDepth_;
   } else if (name.Is("body") && body_ > 0) {
     --body_;
   }
