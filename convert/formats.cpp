@@ -7,6 +7,7 @@
 #include "edict/edict_source.hpp"
 #include "read_file.hpp"
 #include "stardict_source.hpp"
+#include "tei/tei_source.hpp"
 #include "wiktionary/wiktionary_source.hpp"
 #include "wordnet_source.hpp"
 #include "xdxf/xdxf_source.hpp"
@@ -16,8 +17,9 @@ namespace define::convert {
 namespace {
 
 // The first is the one a missing path is taken for.
-constexpr std::array<const SourceFormat*, 7> kFormats = {&kDictdFormat, &kStarDictFormat, &kDslFormat,
-                                                         &kEdictFormat, &kWordNetFormat,  &kWiktionaryFormat, &kXdxfFormat};
+constexpr std::array<const SourceFormat*, 8> kFormats = {&kDictdFormat,      &kStarDictFormat, &kDslFormat,
+                                                         &kEdictFormat,      &kTeiFormat,      &kWordNetFormat,
+                                                         &kWiktionaryFormat, &kXdxfFormat};
 
 }  // namespace
 

@@ -22,7 +22,7 @@ out=build/fuzz/runs
 mkdir -p "$out"
 targets=(compare line_reader scan fast_path similar dict_index dict_data wordnet entry_text spelling
   stardict_ifo stardict_idx stardict_syn stardict_pango stardict_html stardict_xdxf
-  stardict_pango_tags stardict_html_tags stardict_xdxf_tags dsl edict wiktionary xdxf xdxf_field)
+  stardict_pango_tags stardict_html_tags stardict_xdxf_tags dsl edict wiktionary xdxf xdxf_field tei)
 # The lookup's targets weigh four times the converter's, so that each of
 # the converter's adds a quarter of one of theirs to the total.
 weight() {
