@@ -134,11 +134,26 @@ std::optional<std::string> CheckedOptions(Options& options) {
 
 // The usage, with the formats the table has.
 std::string Usage() {
+  constexpr std::size_t kIndent = 14;  // past the longest name
+  constexpr std::size_t kWidth = 79;
   std::string text(kUsageHead);
   for (const SourceFormat* format : Formats()) {
-    text.append("  ").append(format->name);
-    text.append(format->name.size() < 10 ? 10 - format->name.size() : 1, ' ');
-    text.append(format->help).append("\n");
+    std::string line = "  " + std::string(format->name);
+    line.resize(std::max(line.size() + 1, kIndent), ' ');
+    // The help a word at a time, wrapped under itself.
+    std::string_view rest = format->help;
+    while (!rest.empty()) {
+      const std::size_t end = std::min(rest.find(' '), rest.size());
+      if (line.size() + end > kWidth && line.size() > kIndent) {
+        line.pop_back();
+        text.append(line).append("\n");
+        line.assign(kIndent, ' ');
+      }
+      line.append(rest.substr(0, end)).append(" ");
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    line.pop_back();
+    text.append(line).append("\n");
   }
   return text.append(kUsage);
 }
