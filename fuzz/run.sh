@@ -7,6 +7,10 @@
 #
 #   fuzz/run.sh [SECONDS]     (after cmake --workflow --preset fuzz)
 #
+# FUZZ_BUILD names another build folder with the targets in it (by
+# default build/fuzz), such as the checks-clang preset's, whose tests and
+# fuzz targets are built from the same objects.
+#
 # SECONDS (by default 15 for each unit of weight) is the fuzzing time of
 # all the targets together, shared among them by weight: the lookup's
 # targets and the completion's near-miss search 4 each, the others 1.
@@ -18,7 +22,8 @@ cd "$(dirname "$0")/.."
 jobs=${FUZZ_JOBS:-$(nproc)}
 # Seconds one input may take: the seeds that grow take under one.
 input_seconds=10
-out=build/fuzz/runs
+build=${FUZZ_BUILD:-build/fuzz}
+out=$build/runs
 mkdir -p "$out"
 targets=(compare line_reader scan fast_path similar dict_index dict_data wordnet entry_text spelling
   stardict_ifo stardict_idx stardict_syn stardict_pango stardict_html stardict_xdxf
@@ -37,7 +42,7 @@ fuzz_target() {
   local target=$1 time=$2 work=$out/$1
   rm -rf "$work" "$out/$target"-*
   mkdir -p "$work"
-  "build/fuzz/${target}_fuzz" -seed=1 -max_total_time="$time" -timeout="$input_seconds" -print_final_stats=1 \
+  "$build/${target}_fuzz" -seed=1 -max_total_time="$time" -timeout="$input_seconds" -print_final_stats=1 \
     -artifact_prefix="$out/$target-" "$work" "fuzz/corpus/$target" >"$out/$target.log" 2>&1
 }
 
