@@ -89,9 +89,9 @@ class TeiReader final : public XmlHandler {
   Frame& Top() noexcept { return frames_.back(); }
   // Inside an entry, where the entry's frame is below the element's.
   Frame& Parent() noexcept { return frames_[frames_.size() - 2]; }
-  MaybeFailure StartOutside(XmlName name);
-  void StartHeaderField(XmlName name);
-  void StartInEntry(XmlName name, const XmlAttributes& attributes, Frame& frame);
+  MaybeFailure StartOutside(const XmlName& name);
+  void StartHeaderField(const XmlName& name);
+  void StartInEntry(const XmlName& name, const XmlAttributes& attributes, Frame& frame);
   void StartPart(Frame& frame, Frame& parent, const XmlAttributes& attributes);
   void StartForm(Frame& frame, Frame& parent);
   void StartOrth(const Frame& parent, bool afterSame);
@@ -164,7 +164,7 @@ MaybeFailure TeiReader::Start(XmlName name, const XmlAttributes& attributes) {
   return StartOutside(name);
 }
 
-MaybeFailure TeiReader::StartOutside(XmlName name) {
+MaybeFailure TeiReader::StartOutside(const XmlName& name) {
   if (name.Is("teiHeader")) {
     ++headerDepth_;
   } else if (headerDepth_ > 0) {
@@ -178,7 +178,7 @@ MaybeFailure TeiReader::StartOutside(XmlName name) {
   return std::nullopt;
 }
 
-void TeiReader::StartHeaderField(XmlName name) {
+void TeiReader::StartHeaderField(const XmlName& name) {
   if (name.Is("titleStmt"))
     inTitleStmt_ = true;
   if (field_ != nullptr) {
@@ -211,7 +211,7 @@ void TeiReader::StartEntry() {
   leadTaken_ = false;
 }
 
-Kind KindOf(XmlName name, const XmlAttributes& attributes, const Frame& parent) noexcept {
+Kind KindOf(const XmlName& name, const XmlAttributes& attributes, const Frame& parent) noexcept {
   if (parent.kind == Kind::kGramGrp)
     return name.Is("gramGrp") ? Kind::kGramGrp : Kind::kGrammar;
   if (parent.kind == Kind::kGrammar)
@@ -232,7 +232,7 @@ Kind KindOf(XmlName name, const XmlAttributes& attributes, const Frame& parent) 
   return Kind::kOther;
 }
 
-void TeiReader::StartInEntry(XmlName name, const XmlAttributes& attributes, Frame& frame) {
+void TeiReader::StartInEntry(const XmlName& name, const XmlAttributes& attributes, Frame& frame) {
   Frame& parent = Parent();
   frame.kind = KindOf(name, attributes, parent);
   if (parent.kind == Kind::kForm && parent.groupOpen && frame.kind != Kind::kForm) {
