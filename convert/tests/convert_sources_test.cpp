@@ -329,7 +329,8 @@ TEST(ConvertSourcesTest, FormatSaysWhatASourceIsForTheSourcesAfterIt) {
       {{"--format", "dict", "both"},
        2,
        "",
-       "define-convert: unknown format dict; the formats are dictd, stardict, dsl, edict, tei, wordnet, wiktionary, xdxf\n"},
+       "define-convert: unknown format dict; the formats are dictd, stardict, dsl, edict, tei, wordnet, wiktionary, "
+       "xdxf\n"},
       {{"both", "--format"}, 2, "", "define-convert: option --format needs a format's name\n"},
   };
   for (const auto& c : cases) {
