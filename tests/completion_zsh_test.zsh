@@ -37,7 +37,11 @@ for locale in C C.UTF-8; do
   cp $here/completion_dictionary.txt $installed
   zpty shell HOME=$dir LC_ALL=$locale zsh -f -i
   if [[ $setup == debian ]]; then
-    zpty -w shell "source /etc/zsh/newuser.zshrc.recommended; unset HISTFILE"
+    # That zshrc's compinit ties _define to the file of that name first in
+    # the fpath it has, an installed package's while one is installed, and
+    # a later compinit keeps the tie: dropped, the function is tied by the
+    # compinit below to the build's file, first in the fpath by then.
+    zpty -w shell "source /etc/zsh/newuser.zshrc.recommended; unset HISTFILE; unfunction _define 2>/dev/null"
   fi
   zpty -w shell "PS1='> '; fpath=(${completion:h} \$fpath); autoload -Uz compinit; compinit -u -D; cd ${(q)dir}"
   zpty -w shell "zle -C all-matches complete-word _generic; bindkey '^Xa' all-matches"
