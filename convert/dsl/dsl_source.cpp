@@ -1,9 +1,8 @@
 #include "dsl_source.hpp"
 
-#include <unistd.h>
-
 #include <array>
 
+#include "count_text.hpp"
 #include "dictd_source.hpp"
 #include "dsl_convert.hpp"
 #include "read_file.hpp"
@@ -12,27 +11,12 @@ namespace define::convert {
 
 namespace {
 
-// Whether a regular file's first bytes are a DSL header; a file of
-// another kind is never opened by a look at its name.
-bool BeginsAsDsl(const std::string& path) {
-  MaybeFailure failure;
-  const int fd = OpenForReading(path, failure);
-  if (fd < 0)
-    return false;
-  const ReadOnlyFile file(fd);
-  std::array<char, 16> first{};
-  std::size_t got = 0;
-  while (got < first.size()) {
-    const ssize_t read = pread(fd, first.data() + got, first.size() - got, static_cast<off_t>(got));
-    if (read <= 0)
-      break;
-    got += static_cast<std::size_t>(read);
-  }
-  return LooksLikeDsl(std::string_view(first.data(), got));
-}
+// Enough for a byte order mark and "#NAME" in UTF-16.
+constexpr std::size_t kDslFirstBytes = 16;
 
 bool Claims(const std::string& path) {
-  return HasDslName(path) || (!HasDictdName(path) && !path.ends_with(".ifo") && BeginsAsDsl(path));
+  return HasDslName(path) ||
+         (!HasDictdName(path) && !path.ends_with(".ifo") && LooksLikeDsl(FirstBytes(path, kDslFirstBytes)));
 }
 
 std::string MainFile(const std::string& path) {
@@ -52,10 +36,6 @@ std::string DefaultLabel(const std::string& path) {
   const bool compressed = last == 'z' || last == 'Z';  // .dsl.dz, not .dsl
   name.resize(name.size() - (compressed ? 7 : 4));
   return name;
-}
-
-void AppendCount(std::string& text, std::size_t count, std::string_view what) {
-  text.append(text.size() > 1 ? ", " : "").append(std::to_string(count)).append(" ").append(what);
 }
 
 std::string Details(const DslCounts& counts, std::size_t repeats) {

@@ -1,8 +1,5 @@
 #include "edict/edict_source.hpp"
 
-#include <unistd.h>
-
-#include <array>
 #include <string_view>
 #include <vector>
 
@@ -16,17 +13,6 @@ namespace {
 // Enough for EDICT's first line's mark and CC-CEDICT's first comment.
 constexpr std::size_t kFirstBytes = 64;
 
-std::string FirstBytes(const std::string& path) {
-  MaybeFailure failure;
-  const int fd = OpenForReading(path, failure);
-  if (fd < 0)
-    return {};
-  const ReadOnlyFile file(fd);
-  std::array<char, kFirstBytes> bytes{};
-  const ssize_t got = read(fd, bytes.data(), bytes.size());
-  return got > 0 ? std::string(bytes.data(), static_cast<std::size_t>(got)) : std::string{};
-}
-
 }  // namespace
 
 bool ClaimsEdict(const std::string& path) {
@@ -36,7 +22,7 @@ bool ClaimsEdict(const std::string& path) {
     return false;
   if (IsEdictName(path) || IsCedictName(path))
     return true;
-  const std::string first = FirstBytes(path);
+  const std::string first = FirstBytes(path, kFirstBytes);
   return LooksLikeEdict(first) || LooksLikeCedict(first);
 }
 

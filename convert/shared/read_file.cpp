@@ -98,4 +98,26 @@ MaybeFailure ReadWholeFile(const std::string& path, std::string& text) {
   return failure;
 }
 
+std::string FirstBytes(const std::string& path, std::size_t most) {
+  // A device is not even opened for a look: opening some has effects.
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    return {};
+  MaybeFailure failure;
+  const int fd = OpenForReading(path, failure);
+  if (fd < 0)
+    return {};
+  const ReadOnlyFile file(fd);
+  std::string bytes(most, '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t read = pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+    if (read <= 0)
+      break;
+    got += static_cast<std::size_t>(read);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
 }  // namespace define::convert

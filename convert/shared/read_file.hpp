@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <string>
 
 #include "failure.hpp"
@@ -21,6 +22,10 @@ MaybeFailure ReadWholeFile(const std::string& path, std::string& text);
 // the failure told when it cannot be, or when it is anything else, which
 // might never end (/dev/zero) or never begin (a FIFO without a writer).
 int OpenForReading(const std::string& path, MaybeFailure& failure);
+
+// Up to `most` of the first bytes of the regular file at `path`, for a
+// format told by them; none where it is no regular file or cannot be read.
+std::string FirstBytes(const std::string& path, std::size_t most);
 
 // A descriptor closed when it goes, after whatever reads it.
 class ReadOnlyFile {

@@ -1,9 +1,7 @@
 #include "tei/tei_source.hpp"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <array>
 #include <vector>
 
 #include "dictd_source.hpp"
@@ -20,23 +18,6 @@ namespace {
 bool IsRegularFile(const std::string& path) {
   struct stat status {};
   return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-bool BeginsAsTei(const std::string& path) {
-  MaybeFailure failure;
-  const int fd = OpenForReading(path, failure);
-  if (fd < 0)
-    return false;
-  const ReadOnlyFile file(fd);
-  std::array<char, kTeiPrefix> first{};
-  std::size_t got = 0;
-  while (got < first.size()) {
-    const ssize_t read = pread(fd, first.data() + got, first.size() - got, static_cast<off_t>(got));
-    if (read <= 0)
-      break;
-    got += static_cast<std::size_t>(read);
-  }
-  return LooksLikeTei(std::string_view(first.data(), got));
 }
 
 bool ClaimedByName(const std::string& path) {
@@ -68,7 +49,7 @@ MaybeNamedFailure Make(const std::string& path, LineStore& store, SourceResult& 
 bool ClaimsTei(const std::string& path) {
   if (HasTeiName(path))
     return !IsFolder(path);
-  return IsRegularFile(path) && !ClaimedByName(path) && BeginsAsTei(path);
+  return IsRegularFile(path) && !ClaimedByName(path) && LooksLikeTei(FirstBytes(path, kTeiPrefix));
 }
 
 std::string TeiLabel(const std::string& path) {

@@ -1,11 +1,9 @@
 #include "wiktionary/wiktionary_source.hpp"
 
-#include <unistd.h>
-
-#include <array>
 #include <memory>
 #include <vector>
 
+#include "count_text.hpp"
 #include "dictd_source.hpp"
 #include "dsl_convert.hpp"
 #include "edict/edict_format.hpp"
@@ -19,24 +17,6 @@ namespace {
 // objects put it after their forms and templates, a few kilobytes in.
 constexpr std::size_t kFirstBytes = std::size_t{64} << 10;
 
-std::string FirstBytes(const std::string& path) {
-  MaybeFailure failure;
-  const int fd = OpenForReading(path, failure);
-  if (fd < 0)
-    return {};
-  const ReadOnlyFile file(fd);
-  std::string bytes(kFirstBytes, '\0');
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t read = pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
-    if (read <= 0)
-      break;
-    got += static_cast<std::size_t>(read);
-  }
-  bytes.resize(got);
-  return bytes;
-}
-
 bool Claims(const std::string& path) {
   if (!PathExists(path) || IsFolder(path))
     return false;
@@ -46,7 +26,7 @@ bool Claims(const std::string& path) {
   // it begins with.
   const bool othersName =
       HasDictdName(path) || path.ends_with(".ifo") || HasDslName(path) || IsEdictName(path) || IsCedictName(path);
-  return !othersName && LooksLikeWiktionary(FirstBytes(path));
+  return !othersName && LooksLikeWiktionary(FirstBytes(path, kFirstBytes));
 }
 
 std::string MainFile(const std::string& path) {
@@ -67,10 +47,6 @@ std::string DefaultLabel(const std::string& path) {
     }
   }
   return name;
-}
-
-void AppendCount(std::string& text, std::size_t count, std::string_view what) {
-  text.append(text.size() > 1 ? ", " : "").append(std::to_string(count)).append(" ").append(what);
 }
 
 MaybeNamedFailure Make(const std::string& path, LineStore& store, SourceResult& result) {

@@ -1,10 +1,8 @@
 #include "xdxf/xdxf_source.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 
+#include "count_text.hpp"
 #include "dictd_source.hpp"
 #include "dsl_convert.hpp"
 #include "edict/edict_format.hpp"
@@ -19,35 +17,13 @@ namespace {
 // before the root element.
 constexpr std::size_t kFirstBytes = 4096;
 
-// Whether a regular file's first bytes are an XDXF document's; a file of
-// another kind is never opened by a look at its name.
-bool BeginsAsXdxf(const std::string& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-    return false;
-  MaybeFailure failure;
-  const int fd = OpenForReading(path, failure);
-  if (fd < 0)
-    return false;
-  const ReadOnlyFile file(fd);
-  std::array<char, kFirstBytes> first{};
-  std::size_t got = 0;
-  while (got < first.size()) {
-    const ssize_t read = pread(fd, first.data() + got, first.size() - got, static_cast<off_t>(got));
-    if (read <= 0)
-      break;
-    got += static_cast<std::size_t>(read);
-  }
-  return LooksLikeXdxf(std::string_view(first.data(), got));
-}
-
 // Whether another format takes the file by its name.
 bool NamedForAnother(const std::string& path) {
   return HasDictdName(path) || path.ends_with(".ifo") || HasDslName(path) || IsEdictName(path) || IsCedictName(path);
 }
 
 bool Claims(const std::string& path) {
-  return HasXdxfName(path) || (!NamedForAnother(path) && BeginsAsXdxf(path));
+  return HasXdxfName(path) || (!NamedForAnother(path) && LooksLikeXdxf(FirstBytes(path, kFirstBytes)));
 }
 
 std::string MainFile(const std::string& path) {
@@ -67,10 +43,6 @@ std::string DefaultLabel(const std::string& path) {
   const bool compressed = last == 'z' || last == 'Z';
   name.resize(name.size() - (compressed ? 8 : 5));
   return name;
-}
-
-void AppendCount(std::string& text, std::size_t count, std::string_view what) {
-  text.append(text.size() > 1 ? ", " : "").append(std::to_string(count)).append(" ").append(what);
 }
 
 std::string Details(const XdxfCounts& counts, std::size_t repeats) {
