@@ -3,13 +3,17 @@
 #include <array>
 
 #include "dictd_source.hpp"
+#include "dsl_convert.hpp"
 #include "dsl_source.hpp"
+#include "edict/edict_format.hpp"
 #include "edict/edict_source.hpp"
 #include "read_file.hpp"
 #include "stardict_source.hpp"
+#include "tei/tei_convert.hpp"
 #include "tei/tei_source.hpp"
 #include "wiktionary/wiktionary_source.hpp"
 #include "wordnet_source.hpp"
+#include "xdxf/xdxf_convert.hpp"
 #include "xdxf/xdxf_source.hpp"
 
 namespace define::convert {
@@ -25,6 +29,11 @@ constexpr std::array<const SourceFormat*, 8> kFormats = {&kDictdFormat,      &kS
 
 std::span<const SourceFormat* const> Formats() {
   return kFormats;
+}
+
+bool HasAFormatsName(std::string_view path) noexcept {
+  return HasDictdName(path) || path.ends_with(".ifo") || HasDslName(path) || IsEdictName(path) || IsCedictName(path) ||
+         HasTeiName(path) || HasXdxfName(path) || HasWiktionaryName(path);
 }
 
 const SourceFormat* FormatNamed(std::string_view name) {

@@ -59,6 +59,11 @@ struct SourceFormat {
 
 std::span<const SourceFormat* const> Formats();
 
+// Whether `path` has a name that a format knows its files by (NAME.index,
+// NAME.ifo, NAME.dsl, edict, NAME.tei, NAME.xdxf, NAME.jsonl ...): such a
+// file is that format's, whatever its first bytes are.
+bool HasAFormatsName(std::string_view path) noexcept;
+
 // The format of that --format name, or nothing.
 const SourceFormat* FormatNamed(std::string_view name);
 

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "count_text.hpp"
-#include "dictd_source.hpp"
 #include "dsl_convert.hpp"
 #include "read_file.hpp"
 
@@ -15,8 +14,7 @@ namespace {
 constexpr std::size_t kDslFirstBytes = 16;
 
 bool Claims(const std::string& path) {
-  return HasDslName(path) ||
-         (!HasDictdName(path) && !path.ends_with(".ifo") && LooksLikeDsl(FirstBytes(path, kDslFirstBytes)));
+  return HasDslName(path) || (!HasAFormatsName(path) && LooksLikeDsl(FirstBytes(path, kDslFirstBytes)));
 }
 
 std::string MainFile(const std::string& path) {

@@ -22,6 +22,8 @@ bool ClaimsEdict(const std::string& path) {
     return false;
   if (IsEdictName(path) || IsCedictName(path))
     return true;
+  if (HasAFormatsName(path))
+    return false;
   const std::string first = FirstBytes(path, kFirstBytes);
   return LooksLikeEdict(first) || LooksLikeCedict(first);
 }

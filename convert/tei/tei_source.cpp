@@ -4,9 +4,6 @@
 
 #include <vector>
 
-#include "dictd_source.hpp"
-#include "dsl_convert.hpp"
-#include "edict/edict_format.hpp"
 #include "quoted.hpp"
 #include "read_file.hpp"
 #include "tei/tei_detect.hpp"
@@ -18,10 +15,6 @@ namespace {
 bool IsRegularFile(const std::string& path) {
   struct stat status {};
   return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-bool ClaimedByName(const std::string& path) {
-  return HasDictdName(path) || path.ends_with(".ifo") || HasDslName(path) || IsEdictName(path) || IsCedictName(path);
 }
 
 std::string MainFile(const std::string& path) {
@@ -49,7 +42,7 @@ MaybeNamedFailure Make(const std::string& path, LineStore& store, SourceResult& 
 bool ClaimsTei(const std::string& path) {
   if (HasTeiName(path))
     return !IsFolder(path);
-  return IsRegularFile(path) && !ClaimedByName(path) && LooksLikeTei(FirstBytes(path, kTeiPrefix));
+  return IsRegularFile(path) && !HasAFormatsName(path) && LooksLikeTei(FirstBytes(path, kTeiPrefix));
 }
 
 std::string TeiLabel(const std::string& path) {

@@ -4,9 +4,6 @@
 #include <vector>
 
 #include "count_text.hpp"
-#include "dictd_source.hpp"
-#include "dsl_convert.hpp"
-#include "edict/edict_format.hpp"
 #include "read_file.hpp"
 
 namespace define::convert {
@@ -22,11 +19,7 @@ bool Claims(const std::string& path) {
     return false;
   if (HasWiktionaryName(path))
     return true;
-  // A name another format knows its files by is that format's, whatever
-  // it begins with.
-  const bool othersName =
-      HasDictdName(path) || path.ends_with(".ifo") || HasDslName(path) || IsEdictName(path) || IsCedictName(path);
-  return !othersName && LooksLikeWiktionary(FirstBytes(path, kFirstBytes));
+  return !HasAFormatsName(path) && LooksLikeWiktionary(FirstBytes(path, kFirstBytes));
 }
 
 std::string MainFile(const std::string& path) {

@@ -3,9 +3,6 @@
 #include <array>
 
 #include "count_text.hpp"
-#include "dictd_source.hpp"
-#include "dsl_convert.hpp"
-#include "edict/edict_format.hpp"
 #include "read_file.hpp"
 #include "xdxf/xdxf_convert.hpp"
 
@@ -17,13 +14,8 @@ namespace {
 // before the root element.
 constexpr std::size_t kFirstBytes = 4096;
 
-// Whether another format takes the file by its name.
-bool NamedForAnother(const std::string& path) {
-  return HasDictdName(path) || path.ends_with(".ifo") || HasDslName(path) || IsEdictName(path) || IsCedictName(path);
-}
-
 bool Claims(const std::string& path) {
-  return HasXdxfName(path) || (!NamedForAnother(path) && LooksLikeXdxf(FirstBytes(path, kFirstBytes)));
+  return HasXdxfName(path) || (!HasAFormatsName(path) && LooksLikeXdxf(FirstBytes(path, kFirstBytes)));
 }
 
 std::string MainFile(const std::string& path) {
