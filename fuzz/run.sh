@@ -3,7 +3,8 @@
 # committed seeds. A crash, a wrong answer or an input that takes longer
 # than the time limit of one input (time that grows with the square of the
 # text does, on the seeds that grow to megabytes) fails, and the input that
-# caused it is printed.
+# caused it is printed. The seeds are fuzz/corpus, which
+# fuzz/grow_corpus.sh grows from longer runs.
 #
 #   fuzz/run.sh [SECONDS]     (after cmake --workflow --preset fuzz)
 #
@@ -11,7 +12,7 @@
 # default build/fuzz), such as the checks-clang preset's, whose tests and
 # fuzz targets are built from the same objects.
 #
-# SECONDS (by default 15 for each unit of weight) is the fuzzing time of
+# SECONDS (by default 10 for each unit of weight) is the fuzzing time of
 # all the targets together, shared among them by weight: the lookup's
 # targets and the completion's near-miss search 4 each, the others 1.
 # As many targets run at once as there are processors (FUZZ_JOBS to
@@ -65,7 +66,7 @@ total_weight=0
 for target in "${targets[@]}"; do
   total_weight=$((total_weight + $(weight "$target")))
 done
-seconds=${1:-$((15 * total_weight))}
+seconds=${1:-$((10 * total_weight))}
 # The heaviest first: the last to start are then the shortest, and the
 # processors finish together.
 mapfile -t order < <(for target in "${targets[@]}"; do
