@@ -14,7 +14,8 @@
 #
 # SECONDS (by default 10 for each unit of weight) is the fuzzing time of
 # all the targets together, shared among them by weight: the lookup's
-# targets and the completion's near-miss search 4 each, the others 1.
+# line reader and scan 6 each, its other targets and the completion's
+# near-miss search 4 each, the others 1.
 # As many targets run at once as there are processors (FUZZ_JOBS to
 # change that), the longest first, so that the run takes about SECONDS
 # divided by that number.
@@ -30,10 +31,14 @@ targets=(compare line_reader scan fast_path similar dict_index dict_data wordnet
   stardict_ifo stardict_idx stardict_syn stardict_pango stardict_html stardict_xdxf
   stardict_pango_tags stardict_html_tags stardict_xdxf_tags dsl edict wiktionary xdxf xdxf_field tei)
 # The lookup's targets weigh four times the converter's, so that each of
-# the converter's adds a quarter of one of theirs to the total.
+# the converter's adds a quarter of one of theirs to the total; the
+# lookup's two that read whole files of megabytes six, since each of their
+# inputs takes a good part of a second and replaying their corpus most of
+# a minute.
 weight() {
   case $1 in
-    compare | line_reader | scan | fast_path | similar) echo 4 ;;
+    line_reader | scan) echo 6 ;;
+    compare | fast_path | similar) echo 4 ;;
     *) echo 1 ;;
   esac
 }
