@@ -34,7 +34,7 @@ std::optional<UnreadableFile> FirstUnreadable(const std::vector<Source>& sources
     for (const std::string& file : FilesRead(source)) {
       MaybeFailure failure;
       const ReadOnlyFile opened(OpenForReading(file, failure));
-      if (opened.fd() < 0)
+      if (failure)
         return UnreadableFile{file, failure->what};
     }
   }

@@ -17,7 +17,7 @@
 namespace define {
 namespace {
 
-constexpr std::string_view kDictionary = "dictionary.txt";
+constexpr const char* kDictionary = "dictionary.txt";
 constexpr std::string_view kNoDefinition = "No definition found";
 
 std::string_view Headword(std::string_view definition) noexcept {
@@ -65,7 +65,7 @@ std::optional<std::string_view> BoundedHeadword(std::string_view rest, std::size
 
 int OpenDictionary() noexcept {
   for (;;) {
-    const int file = open(kDictionary.data(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    const int file = open(kDictionary, O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (file >= 0 || errno != EINTR) {
       return file;
     }

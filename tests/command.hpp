@@ -244,6 +244,9 @@ class Command {
     }
     if (stdoutPath_ != nullptr) {
       const int file = open(stdoutPath_, O_WRONLY);
+      if (file < 0) {
+        _exit(127);
+      }
       dup2(file, STDOUT_FILENO);
     }
     if (before_) {

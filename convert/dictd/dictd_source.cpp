@@ -94,18 +94,20 @@ MaybeNamedFailure Make(const std::string& path, LineStore& store, SourceResult& 
   result.reading = paths.data;
   MaybeFailure failure;
   const ReadOnlyFile file(OpenForReading(paths.data, failure));
-  if (file.fd() < 0)
+  if (failure)
     return NamedFailure{paths.data, *failure};
   FileInput input(file.fd());
   // The data is inflated from here on, while the index is parsed.
   DictData data(input, paths.compressed);
   result.reading = paths.index;
   std::vector<IndexRow> rows;
-  if ((failure = ParseIndex(indexText, rows)))
+  failure = ParseIndex(indexText, rows);
+  if (failure)
     return NamedFailure{paths.index, *failure};
   result.reading = paths.data;
   DictdCounts counts;
-  if ((failure = MakeDictdLines(rows, data, HasGcideKeys(rows), Threads(), store, counts)))
+  failure = MakeDictdLines(rows, data, HasGcideKeys(rows), Threads(), store, counts);
+  if (failure)
     return NamedFailure{paths.data, *failure};
   result.counts = [counts](std::size_t repeats) { return Details(counts, repeats + counts.repeatsSkipped); };
   result.rows = counts.rows;

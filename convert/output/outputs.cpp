@@ -42,7 +42,7 @@ MaybeNamedFailure Outputs::Write(const LinesWriter& lines, std::string_view extr
     }
     return std::nullopt;
   }
-  return WriteFiles(lines, extra);
+  return WriteFiles(*lines_, lines, extra);
 }
 
 std::string Outputs::TemporaryFolder() const {
@@ -57,17 +57,17 @@ std::string Outputs::TemporaryFolder() const {
 
 // A crash after the first rename leaves the new lines beside the old
 // second file; the signals wait until both renames are done.
-MaybeNamedFailure Outputs::WriteFiles(const LinesWriter& lines, std::string_view extra) {
-  if (auto failure = lines(lines_->fd())) {
+MaybeNamedFailure Outputs::WriteFiles(OutputFile& linesFile, const LinesWriter& lines, std::string_view extra) {
+  if (auto failure = lines(linesFile.fd())) {
     if (failure->file.empty())
-      failure->file = lines_->path();
+      failure->file = linesFile.path();
     return failure;
   }
   if (extra_) {
     if (auto failure = Named(*extra_, WriteAll(extra_->fd(), extra)))
       return failure;
   }
-  for (const OutputFile* file : {&*lines_, extra_ ? &*extra_ : nullptr}) {
+  for (const OutputFile* file : {&linesFile, extra_ ? &*extra_ : nullptr}) {
     if (file == nullptr)
       continue;
     if (auto failure = Named(*file, file->Sync()))
@@ -77,14 +77,14 @@ MaybeNamedFailure Outputs::WriteFiles(const LinesWriter& lines, std::string_view
   }
   {
     const SignalsHeld held;
-    if (auto failure = Named(*lines_, lines_->Commit()))
+    if (auto failure = Named(linesFile, linesFile.Commit()))
       return failure;
     if (extra_) {
       if (auto failure = Named(*extra_, extra_->Commit()))
         return failure;
     }
   }
-  if (auto failure = Named(*lines_, SyncFolder(lines_->folder())))
+  if (auto failure = Named(linesFile, SyncFolder(linesFile.folder())))
     return failure;
   if (extra_)
     return Named(*extra_, SyncFolder(extra_->folder()));

@@ -48,7 +48,7 @@ class Outputs {
   [[nodiscard]] std::string Where() const;
 
  private:
-  MaybeNamedFailure WriteFiles(const LinesWriter& lines, std::string_view extra);
+  MaybeNamedFailure WriteFiles(OutputFile& linesFile, const LinesWriter& lines, std::string_view extra);
 
   std::optional<std::string> path_;
   std::string extraName_;

@@ -65,6 +65,13 @@ bool IsNameChar(char c) noexcept {
   return (lower >= 'a' && lower <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == ':';
 }
 
+// What may follow the '<' of a tag: a name, an end tag's '/', a comment's
+// or declaration's '!', a processing instruction's '?'.
+bool OpensTag(char next) noexcept {
+  const char lower = Lower(next);
+  return (lower >= 'a' && lower <= 'z') || next == '/' || next == '!' || next == '?';
+}
+
 // The elements of HTML that stand on lines of their own.
 constexpr std::array<std::string_view, 36> kHtmlBlocks = {
     "address", "article", "aside", "blockquote", "br",     "center", "dd",      "details", "dialog",
@@ -100,9 +107,7 @@ class CloseFinder {
 std::size_t TagEnd(std::string_view text, std::size_t at, CloseFinder& closes) noexcept {
   if (at + 1 >= text.size())
     return std::string_view::npos;
-  const char next = text[at + 1];
-  const char lower = Lower(next);
-  if (!((lower >= 'a' && lower <= 'z') || next == '/' || next == '!' || next == '?'))
+  if (!OpensTag(text[at + 1]))
     return std::string_view::npos;
   if (text.substr(at).starts_with("<!--")) {
     // Taken to its end or the text's, so never searched again.

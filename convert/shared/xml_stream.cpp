@@ -155,11 +155,12 @@ MaybeFailure ParseXml(std::string_view document, XmlHandler& handler) {
   Configure(parser.get(), reading);
   // Parsed where it is, in pieces that an int can count.
   do {
-    const std::size_t size = std::min(document.size(), kReadSize);
-    const bool last = size == document.size();
-    if (XML_Parse(parser.get(), document.data(), static_cast<int>(size), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK)
+    const std::string_view piece = document.substr(0, kReadSize);
+    const bool last = piece.size() == document.size();
+    if (XML_Parse(parser.get(), piece.data(), static_cast<int>(piece.size()), last ? XML_TRUE : XML_FALSE) !=
+        XML_STATUS_OK)
       return ParseFailure(reading);
-    document.remove_prefix(size);
+    document.remove_prefix(piece.size());
   } while (!document.empty());
   return std::nullopt;
 }

@@ -87,11 +87,11 @@ std::optional<FileFailure> CheckWordCount(const StarDictPaths& paths, const Star
 std::optional<FileFailure> ReadSynonyms(const StarDictPaths& paths, const StarDictInfo& info, std::size_t words,
                                         std::string& bytes, std::vector<StarDictSynonym>& synonyms) {
   if (paths.synonyms.empty()) {
-    if (info.synonymCount.value_or(0) == 0)
+    const std::uint64_t count = info.synonymCount.value_or(0);
+    if (count == 0)
       return std::nullopt;
     const std::string synonymsName = Name(paths.info.substr(0, paths.info.size() - 4) + ".syn");
-    return FileFailure{
-        paths.info, {"has synwordcount=" + std::to_string(*info.synonymCount) + ", but there is no " + synonymsName}};
+    return FileFailure{paths.info, {"has synwordcount=" + std::to_string(count) + ", but there is no " + synonymsName}};
   }
   if (!info.synonymCount)
     return FileFailure{paths.info, {"has no synwordcount line for " + Name(paths.synonyms)}};
@@ -306,7 +306,7 @@ std::optional<FileFailure> ConvertStarDict(const StarDictPaths& paths, LineStore
     return failure;
   MaybeFailure failure;
   const int fd = OpenForReading(paths.data, failure);
-  if (fd < 0)
+  if (failure)
     return FileFailure{paths.data, *failure};
   FileInput input(fd);
   DictData data(input, paths.dataCompressed);

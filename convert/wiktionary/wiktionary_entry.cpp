@@ -43,7 +43,7 @@ bool Holds(const std::array<std::string_view, N>& names, std::string_view name) 
 // is of another type.
 error_code String(ondemand::value value, std::string_view& text) noexcept {
   text = {};
-  ondemand::json_type type{};
+  ondemand::json_type type = ondemand::json_type::null;
   if (const error_code error = value.type().get(type))
     return error;
   if (type != ondemand::json_type::string)
@@ -54,7 +54,7 @@ error_code String(ondemand::value value, std::string_view& text) noexcept {
 // Calls `each` on every element of the value where it is an array.
 template <typename Each>
 error_code ForEach(ondemand::value value, Each each) noexcept {
-  ondemand::json_type type{};
+  ondemand::json_type type = ondemand::json_type::null;
   if (const error_code error = value.type().get(type))
     return error;
   if (type != ondemand::json_type::array)
@@ -76,7 +76,7 @@ error_code ForEach(ondemand::value value, Each each) noexcept {
 // object.
 template <typename Each>
 error_code ForEachField(ondemand::value value, Each each) noexcept {
-  ondemand::json_type type{};
+  ondemand::json_type type = ondemand::json_type::null;
   if (const error_code error = value.type().get(type))
     return error;
   if (type != ondemand::json_type::object)
@@ -88,7 +88,10 @@ error_code ForEachField(ondemand::value value, Each each) noexcept {
     std::string_view key;
     if (const error_code error = field.unescaped_key().get(key))
       return error;
-    if (const error_code error = each(key, field.value()))
+    ondemand::value item;
+    if (const error_code error = field.value().get(item))
+      return error;
+    if (const error_code error = each(key, item))
       return error;
   }
   return SUCCESS;
@@ -209,7 +212,10 @@ struct WiktionaryReader::Parser {
       std::string_view key;
       if (const error_code error = field.unescaped_key().get(key))
         return error;
-      if (const error_code error = Field(key, field.value(), entry))
+      ondemand::value value;
+      if (const error_code error = field.value().get(value))
+        return error;
+      if (const error_code error = Field(key, value, entry))
         return error;
     }
     // Anything after the object is no line of JSON lines.

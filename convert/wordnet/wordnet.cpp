@@ -203,7 +203,8 @@ MaybeFailure ParseSenseRanks(std::string_view index, SenseRanks& ranks) {
     ++lineNumber;
     if (line.empty() || line.starts_with("  "))
       continue;
-    const std::vector<std::string_view> fields = Split(TrimEnd(line), ' ');
+    const std::string_view trimmed = TrimEnd(line);
+    const std::vector<std::string_view> fields = Split(trimmed, ' ');
     // lemma, part of speech, synset count, pointer count, the pointers,
     // sense count, tagged sense count, then the synsets' offsets.
     const auto count = fields.size() > 3 ? Count(fields[2]) : std::nullopt;
@@ -212,8 +213,8 @@ MaybeFailure ParseSenseRanks(std::string_view index, SenseRanks& ranks) {
       return Failure{"line " + std::to_string(lineNumber) +
                      ": not a WordNet index line: " + std::string(line.substr(0, 60))};
     const std::string_view first = fields[fields.size() - *count];
-    const std::string_view offsets(
-        first.data(), static_cast<std::size_t>(fields.back().data() + fields.back().size() - first.data()));
+    // The last field ends the trimmed line.
+    const std::string_view offsets = trimmed.substr(static_cast<std::size_t>(first.data() - trimmed.data()));
     ranks.emplace(fields[0], offsets);
   }
   return std::nullopt;

@@ -315,7 +315,7 @@ int Sweep(const Options& options) {
   const LineIndex lines(dictionary);
   convert::MaybeFailure failure;
   const int fd = convert::OpenForReading(paths.data, failure);
-  if (fd < 0)
+  if (failure)
     return Fail(paths.data, *failure);
   convert::FileInput input(fd);
   convert::DictData data(input, paths.compressed);
