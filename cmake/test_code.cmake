@@ -8,3 +8,29 @@ add_library(define_test_code INTERFACE)
 if(NOT DEFINE_TEST_DEBUG_INFO)
   target_compile_options(define_test_code INTERFACE -O1 -g0)
 endif()
+
+# Most of a test file's compile time is GoogleTest's headers, so a test
+# program's own files are compiled a few to a translation unit; the
+# batches stay small enough that a machine of many cores still compiles
+# them side by side. The code under test is in libraries of its own and
+# stays a file to a unit, where merging would hide a missing include.
+option(DEFINE_TEST_UNITY_BUILD "Compile the tests' own files a batch to a translation unit" ON)
+set(DEFINE_TEST_UNITY_BATCH_SIZE
+    6
+    CACHE STRING "How many of a test program's own files make one translation unit")
+
+# A GoogleTest program's own files: their flags, and their batches.
+function(define_test_program target)
+  target_link_libraries(${target} PRIVATE define_test_code)
+  if(DEFINE_TEST_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE
+                                                                                   ${DEFINE_TEST_UNITY_BATCH_SIZE})
+    # The same files with the same flags, one to a unit, never built: the
+    # compile commands that clang-tidy and editors look each file up in.
+    add_library(${target}_files OBJECT EXCLUDE_FROM_ALL)
+    target_sources(${target}_files PRIVATE $<TARGET_PROPERTY:${target},SOURCES>)
+    target_include_directories(${target}_files PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target}_files PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+    target_compile_options(${target}_files PRIVATE $<TARGET_PROPERTY:${target},COMPILE_OPTIONS>)
+  endif()
+endfunction()

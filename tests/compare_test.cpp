@@ -29,14 +29,14 @@ std::string U(std::initializer_list<char32_t> chars) {
   return out;
 }
 
-struct Case {
+struct CompareCase {
   std::string a;
   std::string b;
   bool match;
 };
 
 TEST(CompareStrings, CasesInBothOrders) {
-  const std::vector<Case> cases = {
+  const std::vector<CompareCase> cases = {
       {"HELLO", "hello", true},
       {"HeLLo", "hELLO", true},
       {"K", "k", true},
@@ -108,7 +108,7 @@ TEST(CompareStrings, CasesInBothOrders) {
       {"apple", "apples", false},
       {"ice cream", "ICE CREAM", true},
   };
-  for (const Case& c : cases) {
+  for (const CompareCase& c : cases) {
     EXPECT_EQ(CompareStrings(c.a, c.b), c.match) << '"' << c.a << "\" vs \"" << c.b << '"';
     EXPECT_EQ(CompareStrings(c.b, c.a), c.match) << '"' << c.b << "\" vs \"" << c.a << '"';
   }

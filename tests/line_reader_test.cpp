@@ -29,7 +29,7 @@ Outcome ReadAll(FakeSource& source, LineKeeper* keeper = nullptr) {
   return outcome;
 }
 
-struct Case {
+struct LineReaderCase {
   const char* name;
   std::string text;
   std::vector<std::string> lines;
@@ -38,7 +38,7 @@ struct Case {
 
 TEST(LineReader, SplitsLinesAsTheFormatSays) {
   const std::string max(65535, 'a');
-  const std::vector<Case> cases = {
+  const std::vector<LineReaderCase> cases = {
       {"empty file", "", {}, ReadEnd::kEndOfFile},
       {"only a newline", "\n", {""}, ReadEnd::kEndOfFile},
       {"carriage return and newline", "a b\r\nc\r\n", {"a b", "c"}, ReadEnd::kEndOfFile},
@@ -57,7 +57,7 @@ TEST(LineReader, SplitsLinesAsTheFormatSays) {
       {"last line of 65536 bytes", max + "a", {}, ReadEnd::kTooLong},
       {"nothing after a long line", "x\n" + max + "a\nx\n", {"x"}, ReadEnd::kTooLong},
   };
-  for (const Case& c : cases) {
+  for (const LineReaderCase& c : cases) {
     for (const std::size_t size : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, std::size_t{65536}}) {
       FakeSource source(c.text, [size] { return size; });
       const Outcome got = ReadAll(source);

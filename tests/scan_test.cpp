@@ -29,7 +29,7 @@ Lines Scan(std::string_view userword, const std::string& text) {
   return Scan(userword, file);
 }
 
-struct Case {
+struct ScanCase {
   const char* name;
   std::string userword;
   std::string text;
@@ -38,7 +38,7 @@ struct Case {
 
 TEST(ScanLines, PrintsMatchingLinesThenTheReport) {
   const std::string longest(65535, 'x');
-  const std::vector<Case> cases = {
+  const std::vector<ScanCase> cases = {
       {"overview example",
        "apple",
        "apple a red fruit\nBanana a long fruit\nAPPLE the company\n",
@@ -70,7 +70,7 @@ TEST(ScanLines, PrintsMatchingLinesThenTheReport) {
       {"too long after a match", "x", "x 1\n" + longest + "x\nx 2\n", {"x 1", "linereader: token too long"}},
       {"too long, nothing matched", "x", longest + "xx", {"No definition found", "linereader: token too long"}},
   };
-  for (const Case& c : cases) {
+  for (const ScanCase& c : cases) {
     EXPECT_EQ(Scan(c.userword, c.text), c.printed) << c.name;
   }
 }

@@ -11,14 +11,14 @@ namespace {
 
 using testing::FakeSource;
 
-struct Case {
+struct TypedWordCase {
   std::string typed;
   std::string userword;
 };
 
 TEST(ReadTypedWord, TakesTheFirstLineWithoutItsNewline) {
   const std::string longLine(10000, 'q');
-  const std::vector<Case> cases = {
+  const std::vector<TypedWordCase> cases = {
       {"apple\n", "apple"},
       {"apple", "apple"},
       {"", ""},
@@ -29,7 +29,7 @@ TEST(ReadTypedWord, TakesTheFirstLineWithoutItsNewline) {
       {longLine + "\nmore", longLine},
       {longLine, longLine},
   };
-  for (const Case& c : cases) {
+  for (const TypedWordCase& c : cases) {
     for (const std::size_t size : {std::size_t{1}, std::size_t{4096}}) {
       FakeSource input(c.typed, [size] { return size; });
       EXPECT_EQ(ReadTypedWord(input), c.userword) << ::testing::PrintToString(c.typed);

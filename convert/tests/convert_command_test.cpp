@@ -34,7 +34,7 @@ const testing::Database& Jargonish() {
   return database;
 }
 
-constexpr const char* kExpected =
+constexpr const char* kConvertedSmall =
     "00-database-info A small test database.\n"
     "café A place.\n"
     "kludge kluge /klooj/ | 1. n. A device. | 2. See {ad- hockery}.\n"
@@ -56,7 +56,7 @@ TEST(ConvertCommandTest, WritesTheSortedLinesToAFile) {
     const Result result = Command(dir).Args({"--output", "out.txt", given}).Run();
     EXPECT_TRUE(result.ExitedZero()) << result.err;
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(Read(dir.path() / "out.txt"), kExpected);
+    EXPECT_EQ(Read(dir.path() / "out.txt"), kConvertedSmall);
     EXPECT_NE(result.err.find("5 index rows, 4 lines written to out.txt"), std::string::npos) << result.err;
     EXPECT_EQ(Files(dir), (std::vector<std::string>{"jargon.dict.dz", "jargon.index", "out.txt"}));
   }
@@ -67,7 +67,7 @@ TEST(ConvertCommandTest, WritesAPlainDatabaseToStandardOutput) {
   WriteJargonish(dir, false);
   const Result result = Command(dir).Args({"jargon.index"}).Run();
   EXPECT_TRUE(result.ExitedZero()) << result.err;
-  EXPECT_EQ(result.out, kExpected);
+  EXPECT_EQ(result.out, kConvertedSmall);
 }
 
 TEST(ConvertCommandTest, ReplacesAnOldOutputOnlyWhenItWorked) {

@@ -29,11 +29,13 @@ using define::testing::Command;
 using define::testing::Result;
 using define::testing::TempDir;
 using testing::Dictzip;
+using testing::Failed;
 using testing::Files;
+using testing::Hooked;
 using testing::MakeDatabase;
 using testing::Read;
 
-const testing::Database& Small() {
+const testing::Database& SmallWithInformation() {
   static const testing::Database database = MakeDatabase({
       {{"00-database-info"}, "00-database-info\n   A small test database.\n"},
       {{"kluge"}, "kluge\n /klooj/\n\n    1. n. A device.\n"},
@@ -42,7 +44,7 @@ const testing::Database& Small() {
   return database;
 }
 
-constexpr const char* kExpected =
+constexpr const char* kConvertedWithInformation =
     "00-database-info A small test database.\n"
     "café A place.\n"
     "kluge /klooj/ | 1. n. A device.\n";
@@ -54,7 +56,7 @@ std::string WithCrLf(std::string_view text) {
   return out;
 }
 
-void WriteWordNet(const TempDir& dir, const std::string& verb) {
+void WriteWordNetWithVerbs(const TempDir& dir, const std::string& verb) {
   fs::create_directory(dir.path() / "wn");
   dir.Write("wn/data.noun", "  1 Licence line\n00001740 03 n 01 a 0 000 | gloss\n");
   dir.Write("wn/data.verb", verb);
@@ -64,13 +66,9 @@ void WriteWordNet(const TempDir& dir, const std::string& verb) {
     dir.Write(std::string("wn/index.") + part, "");
 }
 
-bool Failed(const Result& result) {
-  return WIFEXITED(result.status) && WEXITSTATUS(result.status) == 1;
-}
-
 TEST(ConvertEdgeTest, ReadsEveryValidFormOfADatabase) {
-  const std::string& text = Small().text;
-  const std::string& index = Small().index;
+  const std::string& text = SmallWithInformation().text;
+  const std::string& index = SmallWithInformation().index;
   const std::size_t cut = text.find("kluge");
   const struct {
     const char* what;
@@ -90,7 +88,7 @@ TEST(ConvertEdgeTest, ReadsEveryValidFormOfADatabase) {
     dir.Write("small.dict.dz", c.data);
     const Result result = Command(dir).Args({"small.index"}).Run();
     EXPECT_TRUE(result.ExitedZero()) << c.what << ": " << result.err;
-    EXPECT_EQ(result.out, kExpected) << c.what;
+    EXPECT_EQ(result.out, kConvertedWithInformation) << c.what;
   }
 }
 
@@ -120,9 +118,9 @@ TEST(ConvertEdgeTest, RefusesWhatIsNotARegularFileAtOnce) {
   };
   for (const auto& c : cases) {
     TempDir dir;
-    dir.Write("small.index", Small().index);
+    dir.Write("small.index", SmallWithInformation().index);
     fs::create_symlink("/dev/zero", dir.path() / "small.dict");
-    dir.Write("fifo.index", Small().index);
+    dir.Write("fifo.index", SmallWithInformation().index);
     ASSERT_EQ(mkfifo((dir.path() / "fifo.dict").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", dir.path() / "zero.index");
     fs::create_directory(dir.path() / "folder.index");
@@ -144,11 +142,11 @@ TEST(ConvertEdgeTest, TakesOptionsInEveryUsualForm) {
   };
   for (const std::vector<std::string>& args : forms) {
     TempDir dir;
-    dir.Write("small.index", Small().index);
-    dir.Write("small.dict.dz", Dictzip(Small().text, 32));
+    dir.Write("small.index", SmallWithInformation().index);
+    dir.Write("small.dict.dz", Dictzip(SmallWithInformation().text, 32));
     const Result result = Command(dir).Args(args).Run();
     EXPECT_TRUE(result.ExitedZero()) << args[0] << ": " << result.err;
-    EXPECT_EQ(Read(dir.path() / "out.txt"), kExpected) << args[0];
+    EXPECT_EQ(Read(dir.path() / "out.txt"), kConvertedWithInformation) << args[0];
   }
 }
 
@@ -159,7 +157,7 @@ TEST(ConvertEdgeTest, TakesOptionsInEveryUsualForm) {
 TEST(ConvertEdgeTest, ReplacesALinkItselfAndLeavesWhatItNames) {
   constexpr int kChain = 41;
   TempDir dir;
-  WriteWordNet(dir, "");
+  WriteWordNetWithVerbs(dir, "");
   fs::create_directory(dir.path() / "real");
   dir.Write("real/dictionary.txt", "old\n");
   dir.Write("plain.txt", "old\n");
@@ -190,7 +188,7 @@ TEST(ConvertEdgeTest, ReplacesALinkItselfAndLeavesWhatItNames) {
 
 TEST(ConvertEdgeTest, AFailedWordNetRunLeavesTheOldLicence) {
   TempDir dir;
-  WriteWordNet(dir, "00001741 03 v 01 B 0 000 no gloss\n");
+  WriteWordNetWithVerbs(dir, "00001741 03 v 01 B 0 000 no gloss\n");
   dir.Write("LICENSE.WordNet", "old licence\n");
   const Result result = Command(dir).Args({"-o", "dictionary.txt", "wn"}).Run();
   EXPECT_TRUE(Failed(result)) << result.err;
@@ -200,11 +198,11 @@ TEST(ConvertEdgeTest, AFailedWordNetRunLeavesTheOldLicence) {
 
 TEST(ConvertEdgeTest, WritesStandardOutputOrSaysWhyItCannot) {
   TempDir dir;
-  dir.Write("small.index", Small().index);
-  dir.Write("small.dict.dz", Dictzip(Small().text, 32));
+  dir.Write("small.index", SmallWithInformation().index);
+  dir.Write("small.dict.dz", Dictzip(SmallWithInformation().text, 32));
   const Result dash = Command(dir).Args({"-o", "-", "small"}).Run();
   EXPECT_TRUE(dash.ExitedZero()) << dash.err;
-  EXPECT_EQ(dash.out, kExpected);
+  EXPECT_EQ(dash.out, kConvertedWithInformation);
   EXPECT_FALSE(fs::exists(dir.path() / "-"));
   const Result closed = Command(dir).Args({"small"}).Before([] { close(STDOUT_FILENO); }).Run();
   EXPECT_TRUE(Failed(closed));
@@ -214,12 +212,6 @@ TEST(ConvertEdgeTest, WritesStandardOutputOrSaysWhyItCannot) {
   EXPECT_EQ(full.err, "define-convert: standard output: write: No space left on device\n");
 }
 
-// The runs that the preloaded hook watches.
-Command Hooked(const TempDir& dir, std::vector<std::string> env) {
-  env.insert(env.end(), {"LD_PRELOAD=" DEFINE_HOOK_LIBRARY, "ASAN_OPTIONS=verify_asan_link_order=0"});
-  return std::move(Command(dir).Env(std::move(env)));
-}
-
 // The hook holds the first write to the new file until the signal has
 // come; the signals start as they would from a shell, neither ignored
 // nor blocked.
@@ -227,9 +219,9 @@ TEST(ConvertEdgeTest, ASignalRemovesTheNewFilesAndEndsTheRun) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     for (const bool wordNet : {true, false}) {
       TempDir dir;
-      WriteWordNet(dir, "");
-      dir.Write("small.index", Small().index);
-      dir.Write("small.dict.dz", Dictzip(Small().text, 32));
+      WriteWordNetWithVerbs(dir, "");
+      dir.Write("small.index", SmallWithInformation().index);
+      dir.Write("small.dict.dz", Dictzip(SmallWithInformation().text, 32));
       dir.Write("dictionary.txt", "old\n");
       dir.Write("LICENSE.WordNet", "old licence\n");
       const std::vector<std::string> before = Files(dir);
@@ -266,7 +258,7 @@ TEST(ConvertEdgeTest, ASignalRemovesTheNewFilesAndEndsTheRun) {
 // rename, and the licence follows the dictionary.
 TEST(ConvertEdgeTest, SyncsBeforeTheRenamesAndRenamesTheDictionaryFirst) {
   TempDir dir;
-  WriteWordNet(dir, "");
+  WriteWordNetWithVerbs(dir, "");
   const fs::path log = dir.path() / "hook.log";
   pid_t pid = 0;
   const Result result = Hooked(dir, {"DEFINE_HOOK_LOG=" + log.string()})

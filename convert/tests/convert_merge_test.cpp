@@ -118,7 +118,7 @@ TEST(ConvertMergeTest, RefusesLabelsThatCannotStandInALine) {
 }
 
 // A StarDict dictionary of two words, in plain text (type m).
-void WriteStarDict(const TempDir& dir, const std::string& name) {
+void WriteChatStarDict(const TempDir& dir, const std::string& name) {
   const std::string dict = "a feline\nsecond line";
   std::string idx;
   const auto word = [&](const std::string& text, unsigned offset, unsigned size) {
@@ -139,7 +139,7 @@ void WriteStarDict(const TempDir& dir, const std::string& name) {
 TEST(ConvertMergeTest, ReadsStarDictByItsInfoFileOrItsNameAndMergesIt) {
   TempDir dir;
   WriteSources(dir);
-  WriteStarDict(dir, "tiny");
+  WriteChatStarDict(dir, "tiny");
   for (const char* given : {"tiny.ifo", "tiny"}) {
     const Result alone = Command(dir).Args({given}).Run();
     ASSERT_TRUE(alone.ExitedZero()) << alone.err;
@@ -151,7 +151,7 @@ TEST(ConvertMergeTest, ReadsStarDictByItsInfoFileOrItsNameAndMergesIt) {
             std::string::npos)
       << merged.out;
   // A name that is both kinds is refused rather than guessed.
-  WriteStarDict(dir, "freedict-fra-eng");
+  WriteChatStarDict(dir, "freedict-fra-eng");
   const Result both = Command(dir).Args({"-o", "out.txt", "freedict-fra-eng"}).Run();
   EXPECT_TRUE(WIFEXITED(both.status) && WEXITSTATUS(both.status) == 1) << both.err;
   EXPECT_NE(both.err.find("freedict-fra-eng.index) and a StarDict dictionary (freedict-fra-eng.ifo)"),

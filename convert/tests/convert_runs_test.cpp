@@ -31,7 +31,9 @@ using define::testing::Result;
 using define::testing::TempDir;
 using testing::Body;
 using testing::Dictzip;
+using testing::Failed;
 using testing::Files;
+using testing::Hooked;
 using testing::MakeDatabase;
 using testing::Read;
 
@@ -67,7 +69,7 @@ void WriteDatabase(const TempDir& dir, const std::string& name, const testing::D
   dir.Write(name + ".dict.dz", Dictzip(database.text, 4096));
 }
 
-void WriteWordNet(const TempDir& dir) {
+void WriteLargeWordNet(const TempDir& dir) {
   fs::create_directory(dir.path() / "wn");
   std::string data = "  1 Licence line\n";
   for (int i = 0; i < 3000; ++i)
@@ -79,11 +81,6 @@ void WriteWordNet(const TempDir& dir) {
     dir.Write(name, "");
 }
 
-Command Hooked(const TempDir& dir, std::vector<std::string> env) {
-  env.insert(env.end(), {"LD_PRELOAD=" DEFINE_HOOK_LIBRARY, "ASAN_OPTIONS=verify_asan_link_order=0"});
-  return std::move(Command(dir).Env(std::move(env)));
-}
-
 // The writes the hook logged to the runs' file.
 std::size_t RunWrites(const fs::path& log) {
   std::istringstream lines(Read(log));
@@ -93,15 +90,11 @@ std::size_t RunWrites(const fs::path& log) {
   return writes;
 }
 
-bool Failed(const Result& result) {
-  return WIFEXITED(result.status) && WEXITSTATUS(result.status) == 1;
-}
-
 TEST(ConvertRunsTest, ManyRunsGiveTheBytesAndCountsOfOneSortInMemory) {
   TempDir dir;
   WriteDatabase(dir, "one", ManyLines(1));
   WriteDatabase(dir, "two", ManyLines(2));
-  WriteWordNet(dir);
+  WriteLargeWordNet(dir);
   const std::vector<std::vector<std::string>> sources = {{"one"}, {"one", "wn", "two"}};
   for (const std::vector<std::string>& given : sources) {
     std::vector<std::string> args = {"-o", "memory.txt"};

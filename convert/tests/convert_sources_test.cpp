@@ -29,9 +29,10 @@ using define::testing::TempDir;
 using testing::Dictzip;
 using testing::Files;
 using testing::MakeDatabase;
+using testing::PutBig32;
 using testing::Read;
 
-const testing::Database& Small() {
+const testing::Database& KlugeAndCafe() {
   static const testing::Database database = MakeDatabase({
       {{"kluge"}, "kluge\n    A device.\n"},
       {{"café"}, "café\n    A place.\n"},
@@ -39,21 +40,17 @@ const testing::Database& Small() {
   return database;
 }
 
-constexpr const char* kExpected = "café A place.\nkluge A device.\n";
+constexpr const char* kConvertedKlugeAndCafe = "café A place.\nkluge A device.\n";
 
 void WriteDictd(const TempDir& dir, const std::string& name, bool compressed = false) {
-  dir.Write(name + ".index", Small().index);
-  dir.Write(name + (compressed ? ".dict.dz" : ".dict"), compressed ? Dictzip(Small().text, 32) : Small().text);
-}
-
-void PutBig32(std::string& out, std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8)
-    out.push_back(static_cast<char>((value >> static_cast<unsigned>(shift)) & 0xFFU));
+  dir.Write(name + ".index", KlugeAndCafe().index);
+  dir.Write(name + (compressed ? ".dict.dz" : ".dict"),
+            compressed ? Dictzip(KlugeAndCafe().text, 32) : KlugeAndCafe().text);
 }
 
 // NAME.ifo, NAME.idx, NAME.dict.dz and NAME.syn of one word, "sofa", and
 // its synonym "couch".
-void WriteStarDict(const TempDir& dir, const std::string& name) {
+void WriteSofaStarDict(const TempDir& dir, const std::string& name) {
   const std::string text = "A long seat.";
   std::string idx = std::string("sofa") + '\0';
   PutBig32(idx, 0);
@@ -71,7 +68,7 @@ void WriteStarDict(const TempDir& dir, const std::string& name) {
 
 constexpr const char* kStarDictLines = "00-database-short Test\ncouch A long seat.\nsofa A long seat.\n";
 
-void WriteWordNet(const TempDir& dir, const std::string& folder) {
+void WriteWordNetIn(const TempDir& dir, const std::string& folder) {
   fs::create_directories(dir.path() / folder);
   for (const char* part : {"noun", "verb", "adj", "adv"}) {
     dir.Write(folder + "/index." + part, "");
@@ -145,10 +142,10 @@ TEST(ConvertSourcesTest, RefusesAnOutputThatWouldReplaceAnInput) {
   };
   for (const auto& c : cases) {
     TempDir dir;
-    WriteStarDict(dir, "d");
+    WriteSofaStarDict(dir, "d");
     WriteDictd(dir, "small");
     WriteDictd(dir, "other");
-    WriteWordNet(dir, "wn");
+    WriteWordNetIn(dir, "wn");
     fs::create_symlink("small.index", dir.path() / "alias.index");
     fs::create_symlink("small.dict", dir.path() / "alias.dict");
     fs::create_symlink("wn", dir.path() / "wnlink");
@@ -172,7 +169,7 @@ TEST(ConvertSourcesTest, WritesAnOutputOfTheLongestNameTheFolderTakes) {
   const std::string name(limit > 0 ? static_cast<std::size_t>(limit) : std::size_t{NAME_MAX}, 'n');
   const Result result = Command(dir).Args({"-o", name, "small"}).Run();
   EXPECT_TRUE(result.ExitedZero()) << result.err;
-  EXPECT_EQ(Read(dir.path() / name), kExpected);
+  EXPECT_EQ(Read(dir.path() / name), kConvertedKlugeAndCafe);
   EXPECT_EQ(Files(dir), (std::vector<std::string>{name, "small.dict", "small.index"}));
 }
 
@@ -180,7 +177,7 @@ TEST(ConvertSourcesTest, WritesAnOutputOfTheLongestNameTheFolderTakes) {
 // sequence, no NUL.
 TEST(ConvertSourcesTest, MessagesQuoteNamesAndWhatFilesHold) {
   TempDir dir;
-  WriteWordNet(dir, "wn");
+  WriteWordNetIn(dir, "wn");
   dir.Write("wn/data.verb", std::string("00001741 03 v 01 \x1B]0;x\x07 0 000 no gloss") + '\0' + "\n");
   const struct {
     std::vector<std::string> args;
@@ -229,7 +226,7 @@ TEST(ConvertSourcesTest, ASourceThatGivesNoLineIsAFailure) {
   const testing::Database serverOnly = MakeDatabase({{{"00-database-alphabet"}, "abc\n"}});
   dir.Write("empty.index", serverOnly.index);
   dir.Write("empty.dict", serverOnly.text);
-  WriteWordNet(dir, "wn");
+  WriteWordNetIn(dir, "wn");
   dir.Write("wn/data.noun", "  1 Licence line\n");
   WriteDictd(dir, "small");
   const struct {
@@ -260,20 +257,20 @@ TEST(ConvertSourcesTest, LooksForABareNameWhereDebianInstallsIt) {
   WriteDictd(dir, "root/usr/share/dictd/freedict-deu-eng", true);
   WriteDictd(dir, "root/usr/share/dictd/both");
   WriteDictd(dir, "root/usr/share/dictd/freedict-both");
-  WriteStarDict(dir, "root/usr/share/stardict/dic/both");
-  WriteStarDict(dir, "root/usr/share/stardict/dic/XMLittre");
+  WriteSofaStarDict(dir, "root/usr/share/stardict/dic/both");
+  WriteSofaStarDict(dir, "root/usr/share/stardict/dic/XMLittre");
   WriteDictd(dir, "root/usr/share/dictd/here");
-  WriteStarDict(dir, "here");
+  WriteSofaStarDict(dir, "here");
   WriteDictd(dir, "root/usr/share/dictd/wn");
-  WriteWordNet(dir, "wn");
+  WriteWordNetIn(dir, "wn");
   const struct {
     std::string name;
     std::string found;  // empty for the current folder
     std::string lines;
   } cases[] = {
-      {"deu-eng", root + "/usr/share/dictd/freedict-deu-eng.index", kExpected},
-      {"freedict-deu-eng", root + "/usr/share/dictd/freedict-deu-eng.index", kExpected},
-      {"both", root + "/usr/share/dictd/both.index", kExpected},
+      {"deu-eng", root + "/usr/share/dictd/freedict-deu-eng.index", kConvertedKlugeAndCafe},
+      {"freedict-deu-eng", root + "/usr/share/dictd/freedict-deu-eng.index", kConvertedKlugeAndCafe},
+      {"both", root + "/usr/share/dictd/both.index", kConvertedKlugeAndCafe},
       {"XMLittre", root + "/usr/share/stardict/dic/XMLittre.ifo", kStarDictLines},
       {"XMLittre.ifo", root + "/usr/share/stardict/dic/XMLittre.ifo", kStarDictLines},
       {"here", "", kStarDictLines},
@@ -299,7 +296,7 @@ TEST(ConvertSourcesTest, LooksForABareNameWhereDebianInstallsIt) {
 // beside an .ifo and no .index, it names the StarDict dictionary.
 TEST(ConvertSourcesTest, TakesTheTextBesideAnIfoForTheStarDictDictionary) {
   TempDir dir;
-  WriteStarDict(dir, "XMLittre");
+  WriteSofaStarDict(dir, "XMLittre");
   const Result result = Command(dir).Args({"-o", "out.txt", "XMLittre.dict.dz"}).Run();
   EXPECT_TRUE(result.ExitedZero()) << result.err;
   EXPECT_EQ(Read(dir.path() / "out.txt"), kStarDictLines);
@@ -310,8 +307,8 @@ TEST(ConvertSourcesTest, TakesTheTextBesideAnIfoForTheStarDictDictionary) {
 TEST(ConvertSourcesTest, FormatSaysWhatASourceIsForTheSourcesAfterIt) {
   TempDir dir;
   WriteDictd(dir, "both");
-  WriteStarDict(dir, "both");
-  WriteStarDict(dir, "sofa");
+  WriteSofaStarDict(dir, "both");
+  WriteSofaStarDict(dir, "sofa");
   const struct {
     std::vector<std::string> args;
     int status;
@@ -350,11 +347,11 @@ TEST(ConvertSourcesTest, FormatSaysWhatASourceIsForTheSourcesAfterIt) {
 // even after one that would fail in its conversion.
 TEST(ConvertSourcesTest, ChecksEverySourceBeforeConvertingAny) {
   TempDir dir;
-  dir.Write("bad.index", Small().index);
-  dir.Write("bad.dict.dz", Small().text);
-  WriteWordNet(dir, "wn");
+  dir.Write("bad.index", KlugeAndCafe().index);
+  dir.Write("bad.dict.dz", KlugeAndCafe().text);
+  WriteWordNetIn(dir, "wn");
   fs::remove(dir.path() / "wn/data.adv");
-  WriteStarDict(dir, "nosyn");
+  WriteSofaStarDict(dir, "nosyn");
   ASSERT_EQ(chmod((dir.path() / "nosyn.syn").c_str(), 0), 0);
   const struct {
     std::vector<std::string> args;
@@ -398,7 +395,7 @@ TEST(ConvertSourcesTest, RefusesATerminalAsStandardOutput) {
   }
   const Result file = Command(dir).Args({"-o", "out.txt", "small"}).Before(onTerminal).Run();
   EXPECT_TRUE(file.ExitedZero()) << file.err;
-  EXPECT_EQ(Read(dir.path() / "out.txt"), kExpected);
+  EXPECT_EQ(Read(dir.path() / "out.txt"), kConvertedKlugeAndCafe);
   const Result help = Command(dir).Args({"--help"}).Before(onTerminal).Run();
   EXPECT_TRUE(help.ExitedZero()) << help.err;
   close(terminal);

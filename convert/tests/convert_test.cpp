@@ -28,7 +28,7 @@ using testing::Dictzip;
 using testing::IndexNumber;
 using testing::MakeDatabase;
 
-std::vector<std::string> Lines(const LineStore& store) {
+std::vector<std::string> StoredLines(const LineStore& store) {
   const std::vector<std::string_view> lines = store.Lines();
   return {lines.begin(), lines.end()};
 }
@@ -372,7 +372,7 @@ TEST(LineStoreTest, SortsByHeadwordFoldedAndStable) {
     store.Add("many", std::to_string(i % 30), store.size());
   store.Sort();
   EXPECT_EQ(store.DropRepeats(), 11U);  // the second "a 4", though not beside the first, and ten of "many"
-  std::vector<std::string> lines = Lines(store);
+  std::vector<std::string> lines = StoredLines(store);
   const auto many = std::find(lines.begin(), lines.end(), "many 0");
   ASSERT_GE(lines.end() - many, 31);
   for (int i = 0; i < 30; ++i)
@@ -467,7 +467,7 @@ TEST(WordNetTest, MakesALineForEachWordOfASynsetInTheOrderOfItsRank) {
   LineStore store;
   ASSERT_FALSE(AddWordNetLines(kWordNetData, ranks, 0, "n.", store));
   store.Sort();
-  EXPECT_EQ(Lines(store),
+  EXPECT_EQ(StoredLines(store),
             (std::vector<std::string>{"caf\xEF\xBF\xBD (n.) Latin-1 caf\xEF\xBF\xBD",
                                       "entity (n.) that which is perceived; synonyms: thing", "lonely (n.) one word",
                                       "Thing (n.) an object", "thing (n.) that which is perceived; synonyms: entity"}));
@@ -496,9 +496,10 @@ TEST(WordNetTest, GivesCaseVariantsOfASynsetOneLine) {
                       "00000002 03 n 02 \xC3\x89t\xC3\xA9 0 \xC3\xA9t\xC3\xA9 0 000 | summer\n",
                       ranks, 0, "n.", store));
   store.Sort();
-  EXPECT_EQ(Lines(store), (std::vector<std::string>{"D (n.) the 4th letter; synonyms: d, Dee",
-                                                    "Dee (n.) the 4th letter; synonyms: D, d",
-                                                    "\xC3\x89t\xC3\xA9 (n.) summer; synonyms: \xC3\xA9t\xC3\xA9"}));
+  EXPECT_EQ(
+      StoredLines(store),
+      (std::vector<std::string>{"D (n.) the 4th letter; synonyms: d, Dee", "Dee (n.) the 4th letter; synonyms: D, d",
+                                "\xC3\x89t\xC3\xA9 (n.) summer; synonyms: \xC3\xA9t\xC3\xA9"}));
 }
 
 TEST(WordNetTest, PutsNounsBeforeVerbsUnderOneHeadword) {
@@ -507,7 +508,7 @@ TEST(WordNetTest, PutsNounsBeforeVerbsUnderOneHeadword) {
   ASSERT_FALSE(AddWordNetLines("00000001 03 v 01 run 0 000 | go fast\n", ranks, 1, "v.", store));
   ASSERT_FALSE(AddWordNetLines("00000002 03 n 01 run 0 000 | a score\n", ranks, 0, "n.", store));
   store.Sort();
-  EXPECT_EQ(Lines(store), (std::vector<std::string>{"run (n.) a score", "run (v.) go fast"}));
+  EXPECT_EQ(StoredLines(store), (std::vector<std::string>{"run (n.) a score", "run (v.) go fast"}));
 }
 
 // A database with what real ones have: both spellings of the information
@@ -523,16 +524,17 @@ std::vector<std::string> ConvertDatabase(const testing::Database& database, bool
   LineStore store;
   EXPECT_FALSE(MakeDictdLines(rows, data, HasGcideKeys(rows), threads, store, counts));
   store.DropRepeats();
-  return Lines(store);
+  return StoredLines(store);
 }
 
-std::vector<std::string> Convert(const std::vector<Body>& bodies, DictdCounts& counts, unsigned threads = 1) {
+std::vector<std::string> ConvertDictdBodies(const std::vector<Body>& bodies, DictdCounts& counts,
+                                            unsigned threads = 1) {
   return ConvertDatabase(MakeDatabase(bodies), true, threads, counts);
 }
 
 TEST(DictdTest, ConvertsEveryKindOfEntry) {
   DictdCounts counts;
-  const std::vector<std::string> lines = Convert(
+  const std::vector<std::string> lines = ConvertDictdBodies(
       {
           {{"00databaseinfo"}, "00-database-info\nA test database.\n\n  Free to use.\n"},
           {{"00-database-short"}, "00-database-short\n   Test\n"},
@@ -570,7 +572,7 @@ TEST(DictdTest, ConvertsEveryKindOfEntry) {
 
 TEST(DictdTest, GivesEveryKeyALineUnderItsOwnSpelling) {
   DictdCounts counts;
-  const std::vector<std::string> lines = Convert(
+  const std::vector<std::string> lines = ConvertDictdBodies(
       {
           {{"liar"}, "LIAR, n.  A lawyer with a roving\ncommission.\n\n"},
           {{"acojonar"}, "[vulg.] acojonar /akoxonˈaɾ/\nto scare\n"},
@@ -603,7 +605,7 @@ TEST(DictdTest, GivesEveryKeyALineUnderItsOwnSpelling) {
 // one line: the second row is compared with the text the first made.
 TEST(DictdTest, WritesTheInformationOnceHoweverManyRowsListIt) {
   DictdCounts counts;
-  const std::vector<std::string> lines = Convert(
+  const std::vector<std::string> lines = ConvertDictdBodies(
       {
           {{"00-database-info", "00databaseinfo", "00-database-info"},
            "00-database-info\nWhat this database is about.\n"},
@@ -616,7 +618,7 @@ TEST(DictdTest, WritesTheInformationOnceHoweverManyRowsListIt) {
 
 TEST(DictdTest, WritesOneTextOnceUnderHeadwordsThatDifferInCase) {
   DictdCounts counts;
-  const std::vector<std::string> lines = Convert(
+  const std::vector<std::string> lines = ConvertDictdBodies(
       {
           {{"Rock snake", "rock snake", "ROCK SNAKE", "python"}, "Python \\Py\"thon\\, n.\n   A large snake.\n"},
           {{"rock snake"}, "Boa \\Bo\"a\\, n.\n   Another snake.\n"},  // another text
@@ -631,7 +633,7 @@ TEST(DictdTest, WritesOneTextOnceUnderHeadwordsThatDifferInCase) {
 
 TEST(DictdTest, GivesGcideRunOnFormsTheirPartAndBothSpellings) {
   DictdCounts counts;
-  const std::vector<std::string> lines = Convert(
+  const std::vector<std::string> lines = ConvertDictdBodies(
       {
           {{"00-gcide-url"}, "00-gcide-url\n   ftp://example\n"},
           {{"Apple", "Apple of discord", "Apple tree"},
@@ -653,7 +655,7 @@ TEST(DictdTest, GivesGcideRunOnFormsTheirPartAndBothSpellings) {
 
 TEST(DictdTest, MakesValidLinesOfAnyBytes) {
   DictdCounts counts;
-  const std::vector<std::string> lines = Convert(
+  const std::vector<std::string> lines = ConvertDictdBodies(
       {
           {{"caf\xE9"}, "\nA place.\n"},  // a Latin-1 key, no first line to spell it
           {{"tab\tkey"},
@@ -709,7 +711,7 @@ TEST(DictdTest, SplitsAnEntryOverTheLineBound) {
   for (int i = 0; i < 4000; ++i)
     text += "\n   " + std::to_string(i) + ". A sense of twenty words or so.\n";
   DictdCounts counts;
-  const std::vector<std::string> lines = Convert({{{"huge"}, text}}, counts);
+  const std::vector<std::string> lines = ConvertDictdBodies({{{"huge"}, text}}, counts);
   ASSERT_GT(lines.size(), 1U);
   EXPECT_EQ(counts.linesSplit, lines.size());
   for (const std::string& line : lines) {
@@ -734,11 +736,11 @@ TEST(DictdTest, GivesTheSameLinesOnAnyNumberOfThreads) {
   }
   DictdCounts one;
   DictdCounts three;
-  const std::vector<std::string> alone = Convert(bodies, one, 1);
+  const std::vector<std::string> alone = ConvertDictdBodies(bodies, one, 1);
   EXPECT_EQ(alone.size(), 14U);
   EXPECT_EQ(alone.front(), "Word sense 0");
   EXPECT_EQ(alone[1], "word sense 1");  // in the order of the data
-  EXPECT_EQ(Convert(bodies, three, 3), alone);
+  EXPECT_EQ(ConvertDictdBodies(bodies, three, 3), alone);
   EXPECT_EQ(three.linesAdded, one.linesAdded);
 }
 

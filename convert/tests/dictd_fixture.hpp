@@ -57,6 +57,20 @@ inline void PutLittle32(std::string& out, std::uint32_t value) {
   PutLittle16(out, value >> 16U);
 }
 
+inline void PutBig32(std::string& out, std::size_t value) {
+  for (unsigned shift = 32; shift > 0;) {
+    shift -= 8;
+    out.push_back(static_cast<char>((value >> shift) & 0xFFU));
+  }
+}
+
+// The bytes after their size, as StarDict stores a field of binary data.
+inline std::string Sized(std::string_view data) {
+  std::string out;
+  PutBig32(out, data.size());
+  return out + std::string(data);
+}
+
 // One gzip member whose deflate data is flushed fully every `chunk` bytes
 // of text; with an RA extra field listing each chunk's compressed size.
 inline std::string Dictzip(std::string_view text, std::size_t chunk) {

@@ -41,7 +41,7 @@ std::string Utf16Le(std::string_view text) {
   return out;
 }
 
-constexpr std::string_view kDictionary =
+constexpr std::string_view kDslDictionary =
     "#NAME\t\"Small English-Russian\"\r\n"
     "#INDEX_LANGUAGE\t\"English\"\r\n"
     "#CONTENTS_LANGUAGE\t\"Russian\"\r\n"
@@ -63,7 +63,7 @@ constexpr std::string_view kDictionary =
     "go\r\n"
     "\t[m1][c darkgreen]идти[/c]; [m2][ex]~ on[/ex] — продолжать\r\n";
 
-constexpr std::string_view kLines =
+constexpr std::string_view kDslLines =
     "00-database-info Index language: English | Contents language: Russian\n"
     "00-database-short Small English-Russian\n"
     "abandon v покидать, оставлять | to abandon ship — покинуть корабль | (см. тж. abandonment)\n"
@@ -74,14 +74,14 @@ constexpr std::string_view kLines =
 
 TEST(DslCommandTest, ConvertsADictionaryAsLingvoWritesIt) {
   const TempDir dir;
-  const std::string file = Utf16Le(kDictionary);
+  const std::string file = Utf16Le(kDslDictionary);
   dir.Write("small.dsl", file);
   dir.Write("packed.dsl.dz", Dictzip(file, 100));
   dir.Write("lingvo-export", file);
   for (const char* name : {"small.dsl", "packed.dsl.dz", "lingvo-export"}) {
     const Result result = Command(dir).Args({"-o", "out.txt", name}).Run();
     ASSERT_TRUE(result.ExitedZero()) << name << ": " << result.err;
-    EXPECT_EQ(Read(dir.path() / "out.txt"), kLines) << name;
+    EXPECT_EQ(Read(dir.path() / "out.txt"), kDslLines) << name;
     EXPECT_NE(result.err.find("(4 cards, "), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("1 sounds, pictures and videos left out"), std::string::npos) << result.err;
   }

@@ -56,14 +56,15 @@ std::string Utf16(std::string_view text, bool big) {
   return out;
 }
 
-struct Converted {
+struct DslConverted {
   std::vector<std::string> lines;
   DslCounts counts;
   MaybeFailure failure;
 };
 
-Converted Convert(std::string_view bytes, bool compressed = false, std::uint64_t allowance = kGrowthAllowance) {
-  Converted converted;
+DslConverted ConvertDslText(std::string_view bytes, bool compressed = false,
+                            std::uint64_t allowance = kGrowthAllowance) {
+  DslConverted converted;
   MemoryInput input(bytes);
   LineStore store;
   converted.failure = MakeDslLines(input, compressed, store, converted.counts, allowance);
@@ -73,8 +74,8 @@ Converted Convert(std::string_view bytes, bool compressed = false, std::uint64_t
   return converted;
 }
 
-std::vector<std::string> Lines(std::string_view bytes) {
-  Converted converted = Convert(bytes);
+std::vector<std::string> DslLines(std::string_view bytes) {
+  DslConverted converted = ConvertDslText(bytes);
   EXPECT_FALSE(converted.failure) << converted.failure->what;
   return converted.lines;
 }
@@ -194,7 +195,7 @@ TEST(DslHeadwordTest, GivesAtMostSixteenFormsOfManyOptionalParts) {
 
 // ---- bodies
 
-std::string Body(std::string_view line, std::string_view shown = "word") {
+std::string RenderedBody(std::string_view line, std::string_view shown = "word") {
   std::string text;
   std::size_t media = 0;
   AppendDslLine(line, shown, text, media);
@@ -232,7 +233,7 @@ TEST(DslBodyTest, RendersTheMarkupAsPlainText) {
       {"trailing \\", "trailing \\"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Body(c.line), c.text) << c.line;
+    EXPECT_EQ(RenderedBody(c.line), c.text) << c.line;
 }
 
 TEST(DslBodyTest, CountsTheMediaLeftOut) {
@@ -255,7 +256,7 @@ TEST(DslBodyTest, TakesTimeInProportionToTheLine) {
     std::string expected;
     for (int i = 0; i < 200000; ++i)
       expected += c.rendered;
-    EXPECT_EQ(Body(line + "x"), expected + "x") << c.unit;
+    EXPECT_EQ(RenderedBody(line + "x"), expected + "x") << c.unit;
   }
 }
 
@@ -273,7 +274,7 @@ TEST(DslFileTest, GivesTheHeaderAsInformationAndEachCardItsLines) {
                            "{to }go\n"
                            "went\n"
                            "\t[trn]идти[/trn] [s]go.wav[/s]\n";
-  const Converted converted = Convert(file);
+  const DslConverted converted = ConvertDslText(file);
   ASSERT_FALSE(converted.failure);
   EXPECT_EQ(converted.lines, (Strings{"00-database-info Index language: English | Contents language: Russian",
                                       "00-database-short English-Russian", "color n цвет | the colour red",
@@ -287,11 +288,11 @@ TEST(DslFileTest, ReadsEveryEncodingAlike) {
   const std::string file = std::string(kHeader) + "\xC3\xA9t\xC3\xA9\r\n\t\xF0\x9F\x98\x80 summer\r\n";
   const Strings expected = {"00-database-info Index language: English | Contents language: Russian",
                             "00-database-short English-Russian", "été 😀 summer"};
-  EXPECT_EQ(Lines(file), expected);
-  EXPECT_EQ(Lines("\xEF\xBB\xBF" + file), expected);
-  EXPECT_EQ(Lines("\xFF\xFE" + Utf16(file, false)), expected);
-  EXPECT_EQ(Lines("\xFE\xFF" + Utf16(file, true)), expected);
-  EXPECT_EQ(Lines(Utf16(file, false)), expected);
+  EXPECT_EQ(DslLines(file), expected);
+  EXPECT_EQ(DslLines("\xEF\xBB\xBF" + file), expected);
+  EXPECT_EQ(DslLines("\xFF\xFE" + Utf16(file, false)), expected);
+  EXPECT_EQ(DslLines("\xFE\xFF" + Utf16(file, true)), expected);
+  EXPECT_EQ(DslLines(Utf16(file, false)), expected);
 }
 
 // Hands out its bytes one at a time.
@@ -325,9 +326,9 @@ TEST(DslFileTest, ReadsAFileThatComesAByteAtATime) {
 }
 
 TEST(DslFileTest, GivesTheInformationOfAFileWithoutCards) {
-  EXPECT_EQ(Lines("#NAME \"Empty\"\n#CONTENTS_LANGUAGE \"German\"\n"),
+  EXPECT_EQ(DslLines("#NAME \"Empty\"\n#CONTENTS_LANGUAGE \"German\"\n"),
             (Strings{"00-database-info Contents language: German", "00-database-short Empty"}));
-  EXPECT_EQ(Lines(""), Strings{});
+  EXPECT_EQ(DslLines(""), Strings{});
 }
 
 TEST(DslFileTest, RepairsAndCountsWhatIsNotText) {
@@ -344,7 +345,7 @@ TEST(DslFileTest, RepairsAndCountsWhatIsNotText) {
        1},
   };
   for (const auto& c : cases) {
-    const Converted converted = Convert(c.bytes);
+    const DslConverted converted = ConvertDslText(c.bytes);
     ASSERT_FALSE(converted.failure);
     EXPECT_EQ(converted.lines, Strings{std::string(c.line)});
     EXPECT_EQ(converted.counts.bytesReplaced, c.replaced);
@@ -352,7 +353,7 @@ TEST(DslFileTest, RepairsAndCountsWhatIsNotText) {
 }
 
 TEST(DslFileTest, KeepsCardsApartAndCountsWhatBelongsToNone) {
-  const Converted converted = Convert(
+  const DslConverted converted = ConvertDslText(
       "#NAME \"n\"\n#INCLUDE \"other.dsl\"\n\tlost body\nfirst\n\tone\nsecond\n\ttwo\n\n\nthird\n\n\tthree\nlast\n");
   ASSERT_FALSE(converted.failure);
   EXPECT_EQ(converted.lines, (Strings{"00-database-short n", "first one", "second two", "third three"}));
@@ -363,22 +364,22 @@ TEST(DslFileTest, KeepsCardsApartAndCountsWhatBelongsToNone) {
 }
 
 TEST(DslFileTest, GivesTheSameLinesOfACardsHeadwordsOnce) {
-  EXPECT_EQ(Lines("colo(u)r\ncolour\n{the} colour\n\tx\n"), (Strings{"color x", "colour x"}));
-  EXPECT_EQ(Lines("make up\n\ty\n"), Strings{"make_up y"});
+  EXPECT_EQ(DslLines("colo(u)r\ncolour\n{the} colour\n\tx\n"), (Strings{"color x", "colour x"}));
+  EXPECT_EQ(DslLines("make up\n\ty\n"), Strings{"make_up y"});
 }
 
 TEST(DslFileTest, ReadsATruncatedFileAsFarAsItGoes) {
   const std::string file = std::string(kHeader) + "word\n\tits text\nnext\n\tcut sh";
   for (std::size_t cut = 0; cut <= file.size(); ++cut) {
-    const Converted converted = Convert(std::string_view(file).substr(0, cut));
+    const DslConverted converted = ConvertDslText(std::string_view(file).substr(0, cut));
     EXPECT_FALSE(converted.failure) << cut;
   }
-  EXPECT_EQ(Convert(file).lines.back(), "word its text");
+  EXPECT_EQ(ConvertDslText(file).lines.back(), "word its text");
   const std::string compressed = define::convert::testing::Dictzip(file, 16);
-  const Converted whole = Convert(compressed, true);
+  const DslConverted whole = ConvertDslText(compressed, true);
   ASSERT_FALSE(whole.failure);
   EXPECT_EQ(whole.lines.size(), 4U);
-  const Converted truncated = Convert(std::string_view(compressed).substr(0, compressed.size() - 5), true);
+  const DslConverted truncated = ConvertDslText(std::string_view(compressed).substr(0, compressed.size() - 5), true);
   ASSERT_TRUE(truncated.failure);
   EXPECT_NE(truncated.failure->what.find("truncated"), std::string::npos) << truncated.failure->what;
 }
@@ -388,7 +389,7 @@ TEST(DslFileTest, ReadsHugeLinesAndDeepTags) {
   std::string nested;
   for (int i = 0; i < 100000; ++i)
     nested += "[b][i][m1]";
-  const Converted converted = Convert("huge\n\t" + body + "\ndeep\n\t" + nested + "x\n");
+  const DslConverted converted = ConvertDslText("huge\n\t" + body + "\ndeep\n\t" + nested + "x\n");
   ASSERT_FALSE(converted.failure);
   ASSERT_GE(converted.lines.size(), 2U);
   EXPECT_EQ(converted.lines.front(), "deep x");
@@ -404,10 +405,10 @@ TEST(DslFileTest, IsRefusedOnceItsLinesPassTheirBound) {
   for (int i = 0; i < 40; ++i)
     file += "w" + std::to_string(i) + "\n";
   file += "\t" + std::string(1000, 'x') + "\n";
-  const Converted converted = Convert(file, false, 1000);
+  const DslConverted converted = ConvertDslText(file, false, 1000);
   ASSERT_TRUE(converted.failure);
   EXPECT_NE(converted.failure->what.find("(card 2)"), std::string::npos) << converted.failure->what;
-  EXPECT_FALSE(Convert(file, false, 40000).failure);
+  EXPECT_FALSE(ConvertDslText(file, false, 40000).failure);
 }
 
 TEST(DslFileTest, IsReadFromAFolderCompressedOrNot) {

@@ -26,7 +26,7 @@ Strings Of(const std::vector<std::string_view>& views) {
 std::string EucJp(std::string_view utf8);
 
 // The lines a dictionary's bytes give.
-Strings Lines(std::string_view bytes, EdictDialect dialect, EdictCounts* counts = nullptr) {
+Strings EdictLines(std::string_view bytes, EdictDialect dialect, EdictCounts* counts = nullptr) {
   LineStore store;
   EdictCounts own;
   EXPECT_FALSE(ConvertEdictText(bytes, dialect, store, counts != nullptr ? *counts : own));
@@ -282,7 +282,7 @@ TEST(EdictConvertTest, AnEucJpDictionaryByKanjiAndKanaWithItsHeaderAsInformation
       "日本 [にほん] /(n) Japan/\n"
       "書 [しょ] /(n) book/\n");
   EdictCounts counts;
-  EXPECT_EQ(Lines(bytes, EdictDialect::kEdict, &counts),
+  EXPECT_EQ(EdictLines(bytes, EdictDialect::kEdict, &counts),
             (Strings{"00-database-info EDICT, EDICT_SUB(P) | Copyright the authors - 2021 | Created: 2021-02-03",
                      "00-database-short EDICT, EDICT_SUB(P)", "しょ 書 [しょ] (n) book",
                      "じしょ 辞書 [じしょ] (n) dictionary; (P)", "にほん 日本 [にほん] (n) Japan",
@@ -302,7 +302,7 @@ TEST(EdictConvertTest, HostileLinesAreCountedAndTheRestKept) {
       "末 [すえ] /(n) end";
   EdictCounts counts;
   EXPECT_EQ(
-      Lines(bytes, EdictDialect::kEdict, &counts),
+      EdictLines(bytes, EdictDialect::kEdict, &counts),
       (Strings{"00-database-short EDICT dictionary", "じしょ 辞書 [じしょ] (n) dictionary", "すえ 末 [すえ] (n) end",
                "ほん 本 [ほん] (n) book; cut sh", "悪 [\uFFFD] (n) bad byte", "末 [すえ] (n) end",
                "本 [ほん] (n) book; cut sh", "辞書 [じしょ] (n) dictionary", "\uFFFD 悪 [\uFFFD] (n) bad byte"}));
@@ -322,7 +322,7 @@ TEST(EdictConvertTest, CcCedictBothScriptsThePinyinAndTheCommentsAsInformation) 
       "中國 中国 [Zhong1 guo2] /China/Middle Kingdom/\n"
       "綠 绿 [lu:4] /green/\n"
       "人 人 [ren2] /person/people/\n";
-  EXPECT_EQ(Lines(bytes, EdictDialect::kCedict),
+  EXPECT_EQ(EdictLines(bytes, EdictDialect::kCedict),
             (Strings{"00-database-info CC-CEDICT Community maintained free Chinese-English dictionary. | version=1",
                      "00-database-short CC-CEDICT", "lü 綠 绿 [lu:4] green", "lü4 綠 绿 [lu:4] green",
                      "ren 人 [ren2] person; people", "ren2 人 [ren2] person; people",

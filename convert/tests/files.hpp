@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "command.hpp"
@@ -43,6 +44,18 @@ inline std::string WithoutInformation(const std::string& out) {
     at = end;
   }
   return kept;
+}
+
+// The command in the folder with the hook (output_hook.cpp) preloaded,
+// and `env`, which tells the hook what to do.
+inline define::testing::Command Hooked(const define::testing::TempDir& dir, std::vector<std::string> env) {
+  env.insert(env.end(), {"LD_PRELOAD=" DEFINE_HOOK_LIBRARY, "ASAN_OPTIONS=verify_asan_link_order=0"});
+  return std::move(define::testing::Command(dir).Env(std::move(env)));
+}
+
+// Whether the command ended as it does on a failure it reports.
+inline bool Failed(const define::testing::Result& result) {
+  return WIFEXITED(result.status) && WEXITSTATUS(result.status) == 1;
 }
 
 }  // namespace define::convert::testing

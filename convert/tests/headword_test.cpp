@@ -176,7 +176,7 @@ TEST(HeadwordTest, TakesThePartThatAMarkOfTheKeyBegins) {
   }
 }
 
-std::vector<std::string> Convert(const std::vector<testing::Body>& bodies, DictdCounts& counts) {
+std::vector<std::string> ConvertHeadwordBodies(const std::vector<testing::Body>& bodies, DictdCounts& counts) {
   const testing::Database database = testing::MakeDatabase(bodies);
   std::vector<IndexRow> rows;
   EXPECT_FALSE(ParseIndex(database.index, rows));
@@ -191,7 +191,7 @@ std::vector<std::string> Convert(const std::vector<testing::Body>& bodies, Dictd
 
 TEST(DictdTest, GivesEachRowTheHeadwordsItsEntryWrites) {
   DictdCounts counts;
-  const std::vector<std::string> lines = Convert(
+  const std::vector<std::string> lines = ConvertHeadwordBodies(
       {
           {{"automaton automata"}, "automaton, automata /ɔːtˈɒmətən/\nrobotgép\n"},
           {{"a warm reception welcome"}, "a warm reception (welcome) /x/\nderbyniad gwresog\n"},

@@ -32,32 +32,25 @@ namespace fs = std::filesystem;
 using define::testing::Command;
 using define::testing::Result;
 using define::testing::TempDir;
+using testing::Failed;
 using testing::Files;
+using testing::Hooked;
 using testing::Read;
 
-constexpr const char* kLines = "w a word\n";
+constexpr const char* kOneWordLines = "w a word\n";
 
-void WriteDatabase(const TempDir& dir) {
+void WriteOneWordDatabase(const TempDir& dir) {
   const testing::Database database = testing::MakeDatabase({{{"w"}, "w\na word\n"}});
   dir.Write("db.index", database.index);
   dir.Write("db.dict.dz", testing::Dictzip(database.text, 64));
 }
 
-void WriteWordNet(const TempDir& dir) {
+void WriteOneSynsetWordNet(const TempDir& dir) {
   fs::create_directory(dir.path() / "wn");
   dir.Write("wn/data.noun", "  1 Licence line\n00001740 03 n 01 a 0 000 | gloss\n");
   for (const char* name :
        {"wn/data.verb", "wn/data.adj", "wn/data.adv", "wn/index.noun", "wn/index.verb", "wn/index.adj", "wn/index.adv"})
     dir.Write(name, "");
-}
-
-Command Hooked(const TempDir& dir, std::vector<std::string> env) {
-  env.insert(env.end(), {"LD_PRELOAD=" DEFINE_HOOK_LIBRARY, "ASAN_OPTIONS=verify_asan_link_order=0"});
-  return std::move(Command(dir).Env(std::move(env)));
-}
-
-bool Failed(const Result& result) {
-  return WIFEXITED(result.status) && WEXITSTATUS(result.status) == 1;
 }
 
 // The signals of a process that its status file lists in the field
@@ -82,7 +75,7 @@ TEST(SignalRulesTest, ASignalIgnoredAtTheStartStaysIgnored) {
   for (const int ignored : {SIGHUP, SIGINT, SIGTERM}) {
     const int other = ignored == SIGTERM ? SIGHUP : SIGTERM;
     TempDir dir;
-    WriteDatabase(dir);
+    WriteOneWordDatabase(dir);
     dir.Write("dictionary.txt", "old\n");
     const std::vector<std::string> before = Files(dir);
     unsigned long long ignoring = 0;
@@ -134,7 +127,7 @@ TEST(SignalRulesTest, ASignalIgnoredAtTheStartStaysIgnored) {
 TEST(FileRulesTest, KeepsEveryModeBitOfTheFileItReplaces) {
   for (const mode_t mode : {02664U, 02775U, 04750U, 06755U, 01644U, 0600U, 0U}) {
     TempDir dir;
-    WriteDatabase(dir);
+    WriteOneWordDatabase(dir);
     mode_t expected = 0640;
     if (mode != 0) {
       dir.Write("dictionary.txt", "old\n");
@@ -151,7 +144,7 @@ TEST(FileRulesTest, KeepsEveryModeBitOfTheFileItReplaces) {
                               })
                               .Run();
     ASSERT_TRUE(result.ExitedZero()) << result.err;
-    EXPECT_EQ(Read(dir.path() / "dictionary.txt"), kLines);
+    EXPECT_EQ(Read(dir.path() / "dictionary.txt"), kOneWordLines);
     struct stat now {};
     ASSERT_EQ(stat((dir.path() / "dictionary.txt").c_str(), &now), 0);
     EXPECT_EQ(now.st_mode & 07777U, expected) << std::oct << "old mode " << mode;
@@ -173,7 +166,7 @@ std::vector<std::string> LogLines(const fs::path& log) {
 // before the rename, and the folder once more after it.
 TEST(FileRulesTest, SyncsTheFolderAfterTheRenameWithNoLicenceToo) {
   TempDir dir;
-  WriteDatabase(dir);
+  WriteOneWordDatabase(dir);
   const fs::path log = dir.path() / "hook.log";
   pid_t pid = 0;
   const Result result = Hooked(dir, {"DEFINE_HOOK_LOG=" + log.string()})
@@ -184,7 +177,7 @@ TEST(FileRulesTest, SyncsTheFolderAfterTheRenameWithNoLicenceToo) {
   const std::string temporary = ".dictionary.txt." + std::to_string(pid) + ".0";
   EXPECT_EQ(LogLines(log), (std::vector<std::string>{"fsync " + temporary, "fsync folder",
                                                      "rename " + temporary + " dictionary.txt", "fsync folder"}));
-  EXPECT_EQ(Read(dir.path() / "dictionary.txt"), kLines);
+  EXPECT_EQ(Read(dir.path() / "dictionary.txt"), kOneWordLines);
 }
 
 // Both files are written in full before either is renamed: a write of
@@ -193,7 +186,7 @@ TEST(FileRulesTest, SyncsTheFolderAfterTheRenameWithNoLicenceToo) {
 TEST(FileRulesTest, AFailedWriteOfEitherFileLeavesBothOld) {
   for (const char* failing : {".dictionary.txt", ".LICENSE.WordNet"}) {
     TempDir dir;
-    WriteWordNet(dir);
+    WriteOneSynsetWordNet(dir);
     dir.Write("dictionary.txt", "old\n");
     dir.Write("LICENSE.WordNet", "old licence\n");
     const std::vector<std::string> before = Files(dir);

@@ -34,7 +34,7 @@ using testing::Read;
 using testing::WithoutInformation;
 
 // NAME.index and NAME.dict.dz in `dir`, one entry a body.
-void WriteDatabase(const TempDir& dir, const std::string& name, const std::vector<Body>& bodies) {
+void WriteBodies(const TempDir& dir, const std::string& name, const std::vector<Body>& bodies) {
   const testing::Database database = MakeDatabase(bodies);
   dir.Write(name + ".index", database.index);
   dir.Write(name + ".dict.dz", Dictzip(database.text, 4096));
@@ -139,7 +139,7 @@ TEST(LongLineRulesTest, CutsWhereTheManualSaysAndKeepsThePiecesInOrder) {
   };
   for (const auto& c : cases) {
     TempDir dir;
-    WriteDatabase(dir, "db", {Entry(c.key, c.paragraphs)});
+    WriteBodies(dir, "db", {Entry(c.key, c.paragraphs)});
     std::vector<std::string> args = c.labelArgs;
     args.insert(args.end(), {"-o", "out.txt", "db"});
     const Result result = Command(dir).Args(args).Run();
@@ -164,15 +164,15 @@ std::vector<Body> Numbered(const std::vector<std::string>& headwords) {
   return bodies;
 }
 
-std::vector<std::string> Converted(const std::vector<Body>& bodies) {
+std::vector<std::string> ConvertedLines(const std::vector<Body>& bodies) {
   TempDir dir;
-  WriteDatabase(dir, "db", bodies);
+  WriteBodies(dir, "db", bodies);
   const Result result = Command(dir).Args({"db"}).Run();
   EXPECT_TRUE(result.ExitedZero()) << result.err;
   return LinesOf(result.out);
 }
 
-std::vector<std::string> Headwords(const std::vector<std::string>& lines) {
+std::vector<std::string> HeadwordsOf(const std::vector<std::string>& lines) {
   std::vector<std::string> headwords;
   headwords.reserve(lines.size());
   for (const std::string& line : lines)
@@ -241,7 +241,7 @@ TEST(SortRulesTest, OrdersHeadwordsByTheirBytesWithTheSmallLettersAsCapitals) {
       "_",
       "\xC3\xA9",
   };
-  EXPECT_EQ(Headwords(Converted(Numbered(given))), expected);
+  EXPECT_EQ(HeadwordsOf(ConvertedLines(Numbered(given))), expected);
 }
 
 // What `LC_ALL=C sort -f -s -t' ' -k1,1` makes of the lines.
@@ -276,7 +276,7 @@ TEST(SortRulesTest, SortsAsSortDoesWithCaseFolded) {
   }
   TempDir dir;
   const std::vector<Body> bodies = Numbered(headwords);
-  WriteDatabase(dir, "db", bodies);
+  WriteBodies(dir, "db", bodies);
   const Result result = Command(dir).Args({"db"}).Run();
   ASSERT_TRUE(result.ExitedZero()) << result.err;
   for (std::size_t i = 0; i < headwords.size(); ++i)
@@ -314,13 +314,13 @@ TEST(SortRulesTest, WritesALineOnceUnderItsHeadword) {
     }
     for (const auto& [key, text] : c.entries)
       bodies.push_back({{key}, std::string(key).append("\n").append(text).append("\n")});
-    EXPECT_EQ(Converted(bodies), c.lines) << c.what;
+    EXPECT_EQ(ConvertedLines(bodies), c.lines) << c.what;
   }
 }
 
 // WordNet's files for the word "run": two nouns, which the index ranks
 // in the reverse of their data's order, and a verb.
-void WriteWordNet(const TempDir& dir, const std::string& folder) {
+void WriteRunWordNet(const TempDir& dir, const std::string& folder) {
   fs::create_directory(dir.path() / folder);
   dir.Write(folder + "/data.noun",
             "  1 Licence line\n"
@@ -360,9 +360,9 @@ TEST(OrderRulesTest, KeepsThePartsOfSpeechTheRanksAndTheSources) {
   };
   for (const auto& c : cases) {
     TempDir dir;
-    WriteWordNet(dir, "wn");
-    WriteDatabase(dir, "db", {{{"run"}, "run\na race\n"}, {{"run"}, "run\na tear\n"}});
-    WriteDatabase(dir, "db2", {{{"run"}, "run\na race\n"}, {{"run"}, "run\na tear\n"}});
+    WriteRunWordNet(dir, "wn");
+    WriteBodies(dir, "db", {{{"run"}, "run\na race\n"}, {{"run"}, "run\na tear\n"}});
+    WriteBodies(dir, "db2", {{{"run"}, "run\na race\n"}, {{"run"}, "run\na tear\n"}});
     const Result result = Command(dir).Args(c.sources).Run();
     ASSERT_TRUE(result.ExitedZero()) << result.err;
     EXPECT_EQ(WithoutInformation(result.out), c.lines) << c.sources.front() << " first";
@@ -394,8 +394,8 @@ TEST(LabelRulesTest, TakesEveryLabelThatCanStandInALineAndNoOther) {
   };
   for (const auto& c : cases) {
     TempDir dir;
-    WriteDatabase(dir, "db", {{{"w"}, "w\ntext\n"}});
-    WriteDatabase(dir, "a=b", {{{"w"}, "w\ntext\n"}});
+    WriteBodies(dir, "db", {{{"w"}, "w\ntext\n"}});
+    WriteBodies(dir, "a=b", {{{"w"}, "w\ntext\n"}});
     const Result result = Command(dir).Args(c.args).Run();
     if (c.lines.empty()) {
       EXPECT_TRUE(UsageFailed(result)) << c.args[1] << ": " << result.err;

@@ -13,7 +13,7 @@
 namespace define::convert {
 namespace {
 
-std::vector<std::string> Lines(LineStore& store) {
+std::vector<std::string> SortedLines(LineStore& store) {
   store.Sort();
   const std::vector<std::string_view> lines = store.Lines();
   return {lines.begin(), lines.end()};
@@ -40,14 +40,14 @@ TEST(SourceInformationTest, NamesAStarDictDictionaryAndTellsWhatItsIfoTells) {
         << c.fields;
     LineStore store("", 0);
     AddStarDictInformation(info, store);
-    EXPECT_EQ(Lines(store), c.lines) << c.fields;
+    EXPECT_EQ(SortedLines(store), c.lines) << c.fields;
   }
 }
 
 TEST(SourceInformationTest, NamesWordNetAndGivesItsLicence) {
   LineStore store("wordnet", 0);
   AddWordNetInformation("WordNet Release 3.0\n\nThis software and database\nis provided.\n", store);
-  EXPECT_EQ(Lines(store),
+  EXPECT_EQ(SortedLines(store),
             (std::vector<std::string>{
                 "00-database-info [wordnet] WordNet Release 3.0 | This software and database is provided.",
                 "00-database-short [wordnet] WordNet 3.0"}));

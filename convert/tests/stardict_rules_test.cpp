@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "command.hpp"
+#include "dictd_fixture.hpp"
 #include "files.hpp"
 
 namespace define::convert {
@@ -18,20 +19,9 @@ namespace {
 using define::testing::Command;
 using define::testing::Result;
 using define::testing::TempDir;
+using testing::PutBig32;
+using testing::Sized;
 using testing::WithoutInformation;
-
-void PutBig32(std::string& out, std::size_t value) {
-  for (unsigned shift = 32; shift > 0;) {
-    shift -= 8;
-    out.push_back(static_cast<char>((value >> shift) & 0xFFU));
-  }
-}
-
-std::string Sized(std::string_view data) {
-  std::string out;
-  PutBig32(out, data.size());
-  return out + std::string(data);
-}
 
 // NAME.ifo, .idx and .dict of one entry under each of `words`; `types`
 // is the sametypesequence, or empty for an entry whose fields name

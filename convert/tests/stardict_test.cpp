@@ -27,6 +27,7 @@ namespace define::convert {
 namespace {
 
 using define::testing::TempDir;
+using testing::Sized;
 
 void PutBig(std::string& out, std::uint64_t value, unsigned bytes) {
   for (unsigned i = bytes; i-- > 0;)
@@ -162,12 +163,6 @@ TEST(StarDictIndexTest, ReadsSynonymsAndTheWordsTheyFind) {
 }
 
 // ---- fields
-
-std::string Sized(std::string_view data) {
-  std::string out;
-  PutBig(out, data.size(), 4);
-  return out + std::string(data);
-}
 
 TEST(StarDictFieldsTest, SplitsBySequenceOrByTypeBytes) {
   const std::string nul(1, '\0');
@@ -396,8 +391,8 @@ struct Variant {
 // Writes NAME.ifo, .idx (or .idx.gz), .dict (or .dict.dz) and, with
 // synonyms, .syn, for the entries in the order given, each word an index
 // row of its entry, the texts in that order or the reverse.
-void WriteStarDict(const TempDir& dir, const std::string& name, const std::vector<TestEntry>& entries,
-                   const Variant& variant) {
+void WriteVariantStarDict(const TempDir& dir, const std::string& name, const std::vector<TestEntry>& entries,
+                          const Variant& variant) {
   std::string dict;
   std::vector<std::size_t> offsets(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -446,14 +441,15 @@ void WriteStarDict(const TempDir& dir, const std::string& name, const std::vecto
     dir.Write(name + ".syn", syn);
 }
 
-struct Converted {
+struct StarDictConverted {
   std::vector<std::string> lines;
   StarDictCounts counts;
   std::optional<FileFailure> failure;
 };
 
-Converted Convert(const TempDir& dir, const std::string& name, std::uint64_t allowance = kGrowthAllowance) {
-  Converted converted;
+StarDictConverted ConvertStarDictFiles(const TempDir& dir, const std::string& name,
+                                       std::uint64_t allowance = kGrowthAllowance) {
+  StarDictConverted converted;
   LineStore store;
   converted.failure =
       ConvertStarDict(FindStarDictFiles((dir.path() / name).string()), store, converted.counts, allowance);
@@ -478,8 +474,8 @@ TEST(StarDictConvertTest, GivesEachFormOfAWordItsLineInTheIndexOrder) {
   Variant variant;
   variant.types = "g";
   variant.dataReversed = true;
-  WriteStarDict(dir, "littre", Littre(), variant);
-  const Converted converted = Convert(dir, "littre");
+  WriteVariantStarDict(dir, "littre", Littre(), variant);
+  const StarDictConverted converted = ConvertStarDictFiles(dir, "littre");
   ASSERT_FALSE(converted.failure) << converted.failure->failure.what;
   const std::vector<std::string> expected = {
       "00-database-short Test",
@@ -504,8 +500,8 @@ TEST(StarDictConvertTest, ReadsEveryVariantOfTheFormatToTheSameLines) {
   Variant plain;
   plain.types = "tg";
   TempDir dir;
-  WriteStarDict(dir, "plain", entries, plain);
-  const Converted expected = Convert(dir, "plain");
+  WriteVariantStarDict(dir, "plain", entries, plain);
+  const StarDictConverted expected = ConvertStarDictFiles(dir, "plain");
   ASSERT_FALSE(expected.failure);
   // "Other" differs from "other" only in case: one line of the text.
   const std::vector<std::string> lines = {"00-database-short Test", "other /o/ | an <other>", "word /w/ | the text"};
@@ -521,8 +517,8 @@ TEST(StarDictConvertTest, ReadsEveryVariantOfTheFormatToTheSameLines) {
   next.gzipData = true;
   variants.emplace_back("gzipped", next);
   for (const auto& [name, variant] : variants) {
-    WriteStarDict(dir, name, entries, variant);
-    const Converted converted = Convert(dir, name);
+    WriteVariantStarDict(dir, name, entries, variant);
+    const StarDictConverted converted = ConvertStarDictFiles(dir, name);
     ASSERT_FALSE(converted.failure) << name << ": " << converted.failure->failure.what;
     EXPECT_EQ(converted.lines, expected.lines) << name;
   }
@@ -534,8 +530,8 @@ TEST(StarDictConvertTest, ReadsEveryVariantOfTheFormatToTheSameLines) {
   };
   Variant perEntry = plain;
   perEntry.types.clear();
-  WriteStarDict(dir, "typed", typed, perEntry);
-  const Converted converted = Convert(dir, "typed");
+  WriteVariantStarDict(dir, "typed", typed, perEntry);
+  const StarDictConverted converted = ConvertStarDictFiles(dir, "typed");
   ASSERT_FALSE(converted.failure) << converted.failure->failure.what;
   EXPECT_EQ(converted.lines, expected.lines);
   EXPECT_EQ(converted.counts.resourcesLeftOut, 1U);
@@ -552,8 +548,8 @@ TEST(StarDictConvertTest, RendersXdxfFieldsAsXmlOrStripsTheirTags) {
   Variant variant;
   variant.types = "x";
   TempDir dir;
-  WriteStarDict(dir, "xdxf", entries, variant);
-  const Converted converted = Convert(dir, "xdxf");
+  WriteVariantStarDict(dir, "xdxf", entries, variant);
+  const StarDictConverted converted = ConvertStarDictFiles(dir, "xdxf");
   ASSERT_FALSE(converted.failure) << converted.failure->failure.what;
   const std::vector<std::string> lines = {"00-database-short Test",
                                           "other AT&T\xC2\xA0"
@@ -569,8 +565,8 @@ TEST(StarDictConvertTest, GivesSynonymsTheEntryTheyFind) {
   TempDir dir;
   Variant variant;
   variant.synonyms = {{"alias", 1}, {"sound", 0}, {"also", 1}, {"first", 1}};
-  WriteStarDict(dir, "syn", {{{"first"}, "one"}, {{"second"}, "two\xFF"}}, variant);
-  const Converted converted = Convert(dir, "syn");
+  WriteVariantStarDict(dir, "syn", {{{"first"}, "one"}, {{"second"}, "two\xFF"}}, variant);
+  const StarDictConverted converted = ConvertStarDictFiles(dir, "syn");
   ASSERT_FALSE(converted.failure) << converted.failure->failure.what;
   const std::vector<std::string> expected = {"00-database-short Test",
                                              "alias two\xEF\xBF\xBD",
@@ -592,8 +588,8 @@ TEST(StarDictConvertTest, RefusesADictionaryWhoseLinesPassSixteenTimesItsText) {
     Variant variant;
     for (int i = 0; i < count; ++i)
       variant.synonyms.emplace_back("s" + std::to_string(i), 0);
-    WriteStarDict(dir, "many", {{{"w"}, std::string(1000, 'x')}}, variant);
-    const Converted converted = Convert(dir, "many", 0);
+    WriteVariantStarDict(dir, "many", {{{"w"}, std::string(1000, 'x')}}, variant);
+    const StarDictConverted converted = ConvertStarDictFiles(dir, "many", 0);
     ASSERT_EQ(converted.failure.has_value(), refused) << count;
     if (refused) {
       EXPECT_EQ(converted.failure->file, (dir.path() / "many.dict").string());
@@ -638,8 +634,8 @@ TEST(StarDictConvertTest, NamesTheFileThatDisagreesWithTheOthers) {
   cases.push_back({"synonym", variant, ".syn", "the word at byte 0 finds word 5 of an index of 2"});
   for (const Case& c : cases) {
     TempDir dir;
-    WriteStarDict(dir, c.name, entries, c.variant);
-    const Converted converted = Convert(dir, c.name);
+    WriteVariantStarDict(dir, c.name, entries, c.variant);
+    const StarDictConverted converted = ConvertStarDictFiles(dir, c.name);
     ASSERT_TRUE(converted.failure) << c.name;
     EXPECT_EQ(converted.failure->file, (dir.path() / c.name).string() + c.file) << c.name;
     EXPECT_EQ(converted.failure->failure.what, c.told) << c.name;
@@ -648,9 +644,9 @@ TEST(StarDictConvertTest, NamesTheFileThatDisagreesWithTheOthers) {
   TempDir dir;
   variant = {};
   variant.extraIfo = "synwordcount=1\n";
-  WriteStarDict(dir, "dangling", entries, variant);
+  WriteVariantStarDict(dir, "dangling", entries, variant);
   std::filesystem::create_symlink("gone.syn", dir.path() / "dangling.syn");
-  const Converted converted = Convert(dir, "dangling");
+  const StarDictConverted converted = ConvertStarDictFiles(dir, "dangling");
   ASSERT_TRUE(converted.failure);
   EXPECT_EQ(converted.failure->file, (dir.path() / "dangling.syn").string());
   EXPECT_EQ(converted.failure->failure.what, "cannot open: No such file or directory");
@@ -659,10 +655,10 @@ TEST(StarDictConvertTest, NamesTheFileThatDisagreesWithTheOthers) {
 TEST(StarDictConvertTest, ChecksEveryCountAndPlaceAgainstTheFiles) {
   const std::vector<TestEntry> entries = {{{"a"}, "text"}, {{"b"}, "more"}};
   TempDir dir;
-  WriteStarDict(dir, "d", entries, {});
+  WriteVariantStarDict(dir, "d", entries, {});
   const std::string base = (dir.path() / "d").string();
   const auto expect = [&](const std::string& file, std::string_view told) {
-    const Converted converted = Convert(dir, "d");
+    const StarDictConverted converted = ConvertStarDictFiles(dir, "d");
     ASSERT_TRUE(converted.failure) << told;
     EXPECT_EQ(converted.failure->file, base + file);
     EXPECT_NE(converted.failure->failure.what.find(told), std::string::npos) << converted.failure->failure.what;
@@ -680,7 +676,7 @@ TEST(StarDictConvertTest, ChecksEveryCountAndPlaceAgainstTheFiles) {
   dir.Write("d.ifo", ifo + "idxfilesize=20\n");
   expect(".dict", "an entry at offset 4, length 5, runs past the end of the text (8 bytes) (word 1, \"b\")");
   dir.Write("d.dict", "textmore!");
-  EXPECT_FALSE(Convert(dir, "d").failure);
+  EXPECT_FALSE(ConvertStarDictFiles(dir, "d").failure);
   dir.Write("d.dict.dz", "\x1f\x8b not gzip");
   expect(".dict.dz", "gzip");
   dir.Write("d.dict.dz", testing::Dictzip("textmore!", 4).substr(0, 30));
@@ -689,13 +685,13 @@ TEST(StarDictConvertTest, ChecksEveryCountAndPlaceAgainstTheFiles) {
   dir.Write("d.dict.dz", longer.substr(0, longer.size() - 4));
   expect(".dict.dz", "truncated");  // after the last entry
   dir.Write("d.dict.dz", longer);
-  EXPECT_FALSE(Convert(dir, "d").failure);
+  EXPECT_FALSE(ConvertStarDictFiles(dir, "d").failure);
   dir.Write("d.syn", std::string("s\0\0\0\0\1", 6));
   expect(".ifo", "has no synwordcount line for d.syn");
   dir.Write("d.ifo", ifo + "idxfilesize=20\nsynwordcount=2\n");
   expect(".syn", "holds 1 words, where synwordcount in d.ifo is 2");
   dir.Write("d.ifo", ifo + "idxfilesize=20\nsynwordcount=1\n");
-  EXPECT_FALSE(Convert(dir, "d").failure);
+  EXPECT_FALSE(ConvertStarDictFiles(dir, "d").failure);
   dir.Write("d.idx.gz", "\x1f\x8b");
   std::filesystem::remove(dir.path() / "d.idx");
   expect(".idx.gz", "truncated");

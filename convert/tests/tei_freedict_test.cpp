@@ -43,7 +43,7 @@ using Headwords = std::unordered_set<std::u32string, U32Hash>;
 
 // The headwords of a source's lines, but those of its information
 // entries.
-Headwords Convert(std::string_view format, const std::string& path) {
+Headwords ConvertFreeDict(std::string_view format, const std::string& path) {
   LineStore store;
   SourceResult result;
   const auto failure = FormatNamed(format)->make(path, store, result);
@@ -63,8 +63,8 @@ TEST_P(TeiFreeDictTest, HasTheHeadwordsOfTheDictdBuild) {
   const std::string index = "/usr/share/dictd/freedict-" + name + ".index";
   if (!PathExists(index))
     GTEST_SKIP() << index << " is not installed (Debian's dict-freedict-" << name << ")";
-  const Headwords dictd = Convert("dictd", index);
-  const Headwords tei = Convert("tei", std::string(DEFINE_TEI_DATA) + "/" + name + ".tei.gz");
+  const Headwords dictd = ConvertFreeDict("dictd", index);
+  const Headwords tei = ConvertFreeDict("tei", std::string(DEFINE_TEI_DATA) + "/" + name + ".tei.gz");
   ASSERT_FALSE(dictd.empty());
   std::size_t found = 0;
   for (const std::u32string& headword : dictd)

@@ -25,8 +25,8 @@ std::string Document(std::string_view entries) {
   return std::string(kOpen).append(entries).append(kClose);
 }
 
-MaybeFailure Convert(std::string_view bytes, Strings& lines, TeiCounts& counts,
-                     std::uint64_t allowance = kGrowthAllowance) {
+MaybeFailure ConvertTeiText(std::string_view bytes, Strings& lines, TeiCounts& counts,
+                            std::uint64_t allowance = kGrowthAllowance) {
   LineStore store;
   MemoryInput input(bytes);
   MaybeFailure failure = ConvertTei(input, false, store, counts, allowance);
@@ -37,10 +37,10 @@ MaybeFailure Convert(std::string_view bytes, Strings& lines, TeiCounts& counts,
   return failure;
 }
 
-Strings Lines(std::string_view bytes) {
+Strings TeiLines(std::string_view bytes) {
   Strings lines;
   TeiCounts counts;
-  const MaybeFailure failure = Convert(bytes, lines, counts);
+  const MaybeFailure failure = ConvertTeiText(bytes, lines, counts);
   EXPECT_FALSE(failure) << failure->what;
   return lines;
 }
@@ -115,24 +115,24 @@ TEST(TeiEntryTest, MakesEachHeadwordALineOfItsEntrysText) {
        {"ne no"}},
   };
   for (const EntryCase& c : cases)
-    EXPECT_EQ(Lines(Document(c.entries)), c.lines) << c.what;
+    EXPECT_EQ(TeiLines(Document(c.entries)), c.lines) << c.what;
 }
 
 TEST(TeiEntryTest, ReadsTeiOfNoNamespaceAndEntriesOnlyInTheBody) {
-  EXPECT_EQ(Lines("<?xml version=\"1.0\"?><TEI><teiHeader><fileDesc><titleStmt><title>T</title></titleStmt>"
-                  "</fileDesc></teiHeader><text><front><entry><form><orth>front</orth></form></entry></front>"
-                  "<body><div><entry><form><orth>ne</orth></form><sense><def>not</def></sense></entry></div>"
-                  "</body></text></TEI>"),
+  EXPECT_EQ(TeiLines("<?xml version=\"1.0\"?><TEI><teiHeader><fileDesc><titleStmt><title>T</title></titleStmt>"
+                     "</fileDesc></teiHeader><text><front><entry><form><orth>front</orth></form></entry></front>"
+                     "<body><div><entry><form><orth>ne</orth></form><sense><def>not</def></sense></entry></div>"
+                     "</body></text></TEI>"),
             (Strings{"ne not"}));
 }
 
 TEST(TeiEntryTest, CountsEntriesSensesTranslationsAndExamples) {
   Strings lines;
   TeiCounts counts;
-  ASSERT_FALSE(Convert(Document("<entry><form><orth>a</orth><orth>b</orth></form><sense><cit type=\"trans\">"
-                                "<quote>x</quote></cit></sense><sense><cit type=\"example\"><quote>y</quote>"
-                                "<cit type=\"trans\"><quote>z</quote></cit></cit></sense></entry><entry/>"),
-                       lines, counts));
+  ASSERT_FALSE(ConvertTeiText(Document("<entry><form><orth>a</orth><orth>b</orth></form><sense><cit type=\"trans\">"
+                                       "<quote>x</quote></cit></sense><sense><cit type=\"example\"><quote>y</quote>"
+                                       "<cit type=\"trans\"><quote>z</quote></cit></cit></sense></entry><entry/>"),
+                              lines, counts));
   EXPECT_EQ(counts.read.entries, 2U);
   EXPECT_EQ(counts.read.senses, 2U);
   EXPECT_EQ(counts.read.translations, 2U);
@@ -219,10 +219,10 @@ TEST(TeiDetectTest, KnowsTheNames) {
 
 // ---- documents refused
 
-std::string Failed(std::string_view bytes, std::uint64_t allowance = kGrowthAllowance) {
+std::string TeiFailure(std::string_view bytes, std::uint64_t allowance = kGrowthAllowance) {
   Strings lines;
   TeiCounts counts;
-  const MaybeFailure failure = Convert(bytes, lines, counts, allowance);
+  const MaybeFailure failure = ConvertTeiText(bytes, lines, counts, allowance);
   return failure ? failure->what : "no failure";
 }
 
@@ -255,7 +255,8 @@ TEST(TeiRefusalTest, RefusesWhatIsNotTeiOrCannotBeTrusted) {
       {"<TE/>", "the document is <TE>, not TEI"},
   };
   for (const auto& [bytes, what] : cases)
-    EXPECT_NE(Failed(bytes).find(what), std::string::npos) << Failed(bytes) << "\nfor: " << bytes.substr(0, 200);
+    EXPECT_NE(TeiFailure(bytes).find(what), std::string::npos)
+        << TeiFailure(bytes) << "\nfor: " << bytes.substr(0, 200);
 }
 
 TEST(TeiRefusalTest, AnEntryOfManyHeadwordsPassesTheGrowthBound) {
@@ -263,9 +264,9 @@ TEST(TeiRefusalTest, AnEntryOfManyHeadwordsPassesTheGrowthBound) {
   for (int i = 0; i < 2000; ++i)
     entry.append("<orth>w" + std::to_string(i) + "</orth>");
   entry.append("</form><sense><def>").append(std::string(5000, 'd')).append("</def></sense></entry>");
-  EXPECT_NE(Failed(Document(entry), 1U << 20).find("(entry 1)"), std::string::npos)
-      << Failed(Document(entry), 1U << 20);
-  EXPECT_EQ(Failed(Document(entry)), "no failure");
+  EXPECT_NE(TeiFailure(Document(entry), 1U << 20).find("(entry 1)"), std::string::npos)
+      << TeiFailure(Document(entry), 1U << 20);
+  EXPECT_EQ(TeiFailure(Document(entry)), "no failure");
 }
 
 }  // namespace

@@ -20,15 +20,15 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-struct Converted {
+struct WiktionaryConverted {
   MaybeFailure failure;
   Strings lines;
   WiktionaryCounts counts;
 };
 
-Converted Convert(std::string_view bytes, std::size_t longest = kLongestJsonLine,
-                  std::uint64_t allowance = kGrowthAllowance) {
-  Converted converted;
+WiktionaryConverted ConvertWiktionaryText(std::string_view bytes, std::size_t longest = kLongestJsonLine,
+                                          std::uint64_t allowance = kGrowthAllowance) {
+  WiktionaryConverted converted;
   MemoryInput input(bytes);
   LineStore store;
   converted.failure = MakeWiktionaryLines(input, false, store, converted.counts, allowance, longest);
@@ -51,7 +51,7 @@ void PrintTo(const ObjectCase& c, std::ostream* out) {
 class WiktionaryObjectTest : public ::testing::TestWithParam<ObjectCase> {};
 
 TEST_P(WiktionaryObjectTest, GivesItsLines) {
-  const Converted converted = Convert(GetParam().input);
+  const WiktionaryConverted converted = ConvertWiktionaryText(GetParam().input);
   ASSERT_FALSE(converted.failure) << converted.failure->what;
   EXPECT_EQ(converted.lines, GetParam().lines);
 }
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ObjectCase>& each) { return each.param.name; });
 
 TEST(WiktionaryTest, LeavesOutAndCountsWhatGivesNoLineAndGoesOn) {
-  const Converted converted = Convert(
+  const WiktionaryConverted converted = ConvertWiktionaryText(
       "\xEF\xBB\xBF{\"word\": \"a\", \"senses\": [{\"glosses\": [\"First.\"]}]}\n"
       "{\"word\": \"nothing\", \"pos\": \"noun\"}\n"
       "{\"pos\": \"noun\", \"senses\": [{\"glosses\": [\"No word.\"]}]}\n"
@@ -142,14 +142,14 @@ TEST(WiktionaryTest, ALineLongerThanTheBoundIsPassedOverAndCounted) {
   // As long as the bound, and one byte longer; and longer than a whole
   // read of the file, at the end without a line end.
   const std::string atBound = shortLine + std::string(64 - shortLine.size(), ' ');
-  const Converted converted =
-      Convert(atBound + "\n" + atBound + " \n" + longLine + "\n" + shortLine + "\n" + std::string(3 << 20, ' '), 64);
+  const WiktionaryConverted converted = ConvertWiktionaryText(
+      atBound + "\n" + atBound + " \n" + longLine + "\n" + shortLine + "\n" + std::string(3 << 20, ' '), 64);
   ASSERT_FALSE(converted.failure) << converted.failure->what;
   EXPECT_EQ(converted.lines, (Strings{"a One.", "a One."}));
   EXPECT_EQ(converted.counts.tooLong, 3U);
   EXPECT_EQ(converted.counts.firstTooLong, 2U);
   // The last line, without a line end, one byte longer than the bound.
-  const Converted last = Convert(atBound + "\n" + atBound + " ", 64);
+  const WiktionaryConverted last = ConvertWiktionaryText(atBound + "\n" + atBound + " ", 64);
   EXPECT_EQ(last.lines, Strings{"a One."});
   EXPECT_EQ(last.counts.tooLong, 1U);
 }
@@ -161,20 +161,20 @@ TEST(WiktionaryTest, FailsWhenNoLineIsAnObject) {
   };
   for (const Case& c : {Case{"no json\n[]\n", "no line is a JSON object (line 1)"},
                         Case{"\n" + std::string(100, '{') + "\n", "every line is longer than 64 bytes (line 2)"}}) {
-    const Converted converted = Convert(c.input, 64);
+    const WiktionaryConverted converted = ConvertWiktionaryText(c.input, 64);
     ASSERT_TRUE(converted.failure) << c.input;
     EXPECT_EQ(converted.failure->what, c.what);
   }
   // Nothing at all, or only empty lines, is an empty dictionary.
-  EXPECT_FALSE(Convert("").failure);
-  EXPECT_FALSE(Convert("\n \n").failure);
+  EXPECT_FALSE(ConvertWiktionaryText("").failure);
+  EXPECT_FALSE(ConvertWiktionaryText("\n \n").failure);
 }
 
 TEST(WiktionaryTest, DeepNestingIsPassedOverAndUnclosedNestingIsAMalformedLine) {
   const std::string deep = std::string(5000, '[') + std::string(5000, ']');
-  const Converted converted = Convert(R"({"word": "a", "senses": [{"x": )" + deep + R"(, "glosses": ["One."]}]})" +
-                                      "\n" + R"({"word": "b", "x": )" + std::string(5000, '[') + "}\n" +
-                                      R"({"word": "c", "senses": [{"glosses": ["Three."]}]})");
+  const WiktionaryConverted converted = ConvertWiktionaryText(
+      R"({"word": "a", "senses": [{"x": )" + deep + R"(, "glosses": ["One."]}]})" + "\n" + R"({"word": "b", "x": )" +
+      std::string(5000, '[') + "}\n" + R"({"word": "c", "senses": [{"glosses": ["Three."]}]})");
   ASSERT_FALSE(converted.failure) << converted.failure->what;
   EXPECT_EQ(converted.lines, (Strings{"a One.", "c Three."}));
   EXPECT_EQ(converted.counts.malformed, 1U);
@@ -188,7 +188,7 @@ TEST(WiktionaryTest, FailsOnceTheLinesPassTheirGrowthBound) {
   forms.pop_back();
   const std::string line =
       R"({"word": "w", "forms": [)" + forms + R"(], "senses": [{"glosses": [")" + std::string(1000, 'g') + "\"]}]}\n";
-  const Converted converted = Convert(line, kLongestJsonLine, 1000);
+  const WiktionaryConverted converted = ConvertWiktionaryText(line, kLongestJsonLine, 1000);
   ASSERT_TRUE(converted.failure);
   EXPECT_NE(converted.failure->what.find("(line 1)"), std::string::npos) << converted.failure->what;
 }

@@ -23,7 +23,7 @@ using define::testing::TempDir;
 using testing::Dictzip;
 using testing::Read;
 
-constexpr std::string_view kDictionary =
+constexpr std::string_view kXdxfDictionary =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<!-- exported -->\n"
     "<xdxf lang_from=\"ENG\" lang_to=\"DEU\" format=\"logical\" revision=\"033\">\n"
@@ -35,7 +35,7 @@ constexpr std::string_view kDictionary =
     "</lexicon>\n"
     "</xdxf>\n";
 
-constexpr std::string_view kLines =
+constexpr std::string_view kXdxfLines =
     "00-database-info Two words. | Index language: ENG | Contents language: DEU\n"
     "00-database-short Small English-German\n"
     "color n | Farbe | Flagge flag\n"
@@ -45,14 +45,14 @@ constexpr std::string_view kLines =
 
 TEST(XdxfCommandTest, ConvertsADictionaryPlainCompressedOrToldByItsFirstBytes) {
   const TempDir dir;
-  dir.Write("small.xdxf", kDictionary);
-  dir.Write("packed.xdxf.dz", Dictzip(kDictionary, 100));
-  dir.Write("gzipped.XDXF.gz", Dictzip(kDictionary, 1 << 16));
-  dir.Write("export.xml", kDictionary);
+  dir.Write("small.xdxf", kXdxfDictionary);
+  dir.Write("packed.xdxf.dz", Dictzip(kXdxfDictionary, 100));
+  dir.Write("gzipped.XDXF.gz", Dictzip(kXdxfDictionary, 1 << 16));
+  dir.Write("export.xml", kXdxfDictionary);
   for (const char* name : {"small.xdxf", "packed.xdxf.dz", "gzipped.XDXF.gz", "export.xml"}) {
     const Result result = Command(dir).Args({"-o", "out.txt", name}).Run();
     ASSERT_TRUE(result.ExitedZero()) << name << ": " << result.err;
-    EXPECT_EQ(Read(dir.path() / "out.txt"), kLines) << name;
+    EXPECT_EQ(Read(dir.path() / "out.txt"), kXdxfLines) << name;
     EXPECT_NE(result.err.find("(2 articles, logical, 4 headwords, "), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("1 sounds and pictures left out"), std::string::npos) << result.err;
   }
@@ -60,7 +60,7 @@ TEST(XdxfCommandTest, ConvertsADictionaryPlainCompressedOrToldByItsFirstBytes) {
 
 TEST(XdxfCommandTest, ConvertsForTheLookup) {
   const TempDir dir;
-  dir.Write("small.xdxf", kDictionary);
+  dir.Write("small.xdxf", kXdxfDictionary);
   const Result converted = Command(dir).Args({"-o", "dictionary.txt", "small.xdxf"}).Run();
   ASSERT_TRUE(converted.ExitedZero()) << converted.err;
   const Result found = Command(dir).Binary(DEFINE_LOOKUP_BINARY).Args({"colour"}).Run();
@@ -114,7 +114,7 @@ TEST(XdxfCommandTest, RefusesAHostileFileNamingIt) {
     std::string file;
     std::string_view told;
   } cases[] = {
-      {"cut.xdxf", std::string(kDictionary.substr(0, 300)), "cut.xdxf: line "},
+      {"cut.xdxf", std::string(kXdxfDictionary.substr(0, 300)), "cut.xdxf: line "},
       {"cp1251.xdxf", "<?xml version=\"1.0\" encoding=\"windows-1251\"?><xdxf/>", "cp1251.xdxf: line 1, column "},
       {"latin1.xdxf", "<xdxf><ar><k>caf\xE9</k>x</ar></xdxf>", "latin1.xdxf: line 1, column 17: not well-formed"},
       {"deep.xdxf", Nested(300), "deep.xdxf: elements are nested deeper than 256"},

@@ -20,14 +20,15 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-struct Converted {
+struct XdxfConverted {
   Strings lines;
   XdxfCounts counts;
   MaybeFailure failure;
 };
 
-Converted Convert(std::string_view bytes, bool compressed = false, std::uint64_t allowance = kGrowthAllowance) {
-  Converted converted;
+XdxfConverted ConvertXdxfText(std::string_view bytes, bool compressed = false,
+                              std::uint64_t allowance = kGrowthAllowance) {
+  XdxfConverted converted;
   MemoryInput input(bytes);
   LineStore store;
   converted.failure = MakeXdxfLines(input, compressed, store, converted.counts, allowance);
@@ -37,8 +38,8 @@ Converted Convert(std::string_view bytes, bool compressed = false, std::uint64_t
   return converted;
 }
 
-Strings Lines(std::string_view bytes) {
-  Converted converted = Convert(bytes);
+Strings XdxfLines(std::string_view bytes) {
+  XdxfConverted converted = ConvertXdxfText(bytes);
   EXPECT_FALSE(converted.failure) << converted.failure->what;
   return converted.lines;
 }
@@ -184,15 +185,16 @@ TEST(XdxfHeadwordTest, GivesEveryKeyOfAnArticleWithAndWithoutItsOptionalParts) {
       {"<ar><k><b>bold</b>ly<opt><i>!</i></opt></k>x</ar>", {"boldly x", "boldly! x"}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Lines(Visual(c.article)), c.lines) << c.article;
+    EXPECT_EQ(XdxfLines(Visual(c.article)), c.lines) << c.article;
 }
 
 TEST(XdxfHeadwordTest, GivesAtMostSixteenFormsOfManyOptionalParts) {
-  const Converted four = Convert(Visual("<ar><k>a<opt>b</opt>c<opt>d</opt>e<opt>f</opt>g<opt>h</opt></k>x</ar>"));
+  const XdxfConverted four =
+      ConvertXdxfText(Visual("<ar><k>a<opt>b</opt>c<opt>d</opt>e<opt>f</opt>g<opt>h</opt></k>x</ar>"));
   EXPECT_EQ(four.lines.size(), 16U);
   EXPECT_EQ(four.counts.formsCut, 0U);
-  const Converted five =
-      Convert(Visual("<ar><k>a<opt>b</opt>c<opt>d</opt>e<opt>f</opt>g<opt>h</opt>i<opt>j</opt></k>x</ar>"));
+  const XdxfConverted five =
+      ConvertXdxfText(Visual("<ar><k>a<opt>b</opt>c<opt>d</opt>e<opt>f</opt>g<opt>h</opt>i<opt>j</opt></k>x</ar>"));
   ASSERT_FALSE(five.failure);
   EXPECT_EQ(five.lines.size(), 16U);
   EXPECT_EQ(five.counts.formsCut, 1U);
@@ -216,7 +218,7 @@ TEST(XdxfFileTest, ReadsTheVisualLayout) {
       " <rref>abandon.wav</rref></ar>\n"
       "<ar><k>go</k><k>went</k>\nидти; <i>см. тж.</i> <kref>gone</kref></ar>\n"
       "</xdxf>\n";
-  const Converted converted = Convert(file);
+  const XdxfConverted converted = ConvertXdxfText(file);
   ASSERT_FALSE(converted.failure) << converted.failure->what;
   const Strings expected = {
       "00-database-info A small one. | Of two articles. | Index language: ENG | Contents language: RUS",
@@ -231,7 +233,7 @@ TEST(XdxfFileTest, ReadsTheVisualLayout) {
   EXPECT_EQ(converted.counts.keys, 3U);
   EXPECT_EQ(converted.counts.mediaLeftOut, 1U);
   // Compressed, the same.
-  const Converted packed = Convert(testing::Dictzip(file, 64), true);
+  const XdxfConverted packed = ConvertXdxfText(testing::Dictzip(file, 64), true);
   ASSERT_FALSE(packed.failure) << packed.failure->what;
   EXPECT_EQ(packed.lines, expected);
 }
@@ -266,7 +268,7 @@ TEST(XdxfFileTest, ReadsTheLogicalLayout) {
       "    <ar><k>chat</k><def><def>cat</def><def><tr>ʃa</tr> chat (internet)</def></def></ar>\n"
       "  </lexicon>\n"
       "</xdxf>\n";
-  const Converted converted = Convert(file);
+  const XdxfConverted converted = ConvertXdxfText(file);
   ASSERT_FALSE(converted.failure) << converted.failure->what;
   const Strings expected = {
       "00-database-info Words of French. | Second paragraph. | Full title: French-English dictionary | "
@@ -286,7 +288,7 @@ TEST(XdxfFileTest, ExpandsTheEntitiesOfTheDocumentAndKeepsCdata) {
       "<?xml version=\"1.0\"?>\n<!DOCTYPE xdxf [\n<!ENTITY rus \"Russian\">\n<!ENTITY both \"&rus; &amp; more\">\n]>\n"
       "<xdxf format=\"visual\"><full_name>&both;</full_name>"
       "<ar><k>a&amp;b</k>&rus; <![CDATA[<not a tag> & ]]>&#x263A;</ar></xdxf>";
-  EXPECT_EQ(Lines(file), (Strings{"00-database-short Russian & more", "a&b Russian <not a tag> & ☺"}));
+  EXPECT_EQ(XdxfLines(file), (Strings{"00-database-short Russian & more", "a&b Russian <not a tag> & ☺"}));
 }
 
 TEST(XdxfFileTest, TakesTheNameFromTheTitleOrTheFullTitle) {
@@ -303,13 +305,13 @@ TEST(XdxfFileTest, TakesTheNameFromTheTitleOrTheFullTitle) {
   for (const auto& c : cases) {
     const std::string file =
         "<xdxf format=\"logical\"><meta_info>" + std::string(c.meta) + "</meta_info><lexicon/></xdxf>";
-    EXPECT_EQ(Lines(file), c.lines) << c.meta;
+    EXPECT_EQ(XdxfLines(file), c.lines) << c.meta;
   }
 }
 
 TEST(XdxfFileTest, CountsTheArticlesThatGiveNoLine) {
-  const Converted converted =
-      Convert(Visual("<ar>no key</ar><ar><k>empty</k> <rref>a.wav</rref> </ar><ar><k> </k>x</ar><ar><k>w</k>t</ar>"));
+  const XdxfConverted converted = ConvertXdxfText(
+      Visual("<ar>no key</ar><ar><k>empty</k> <rref>a.wav</rref> </ar><ar><k> </k>x</ar><ar><k>w</k>t</ar>"));
   ASSERT_FALSE(converted.failure);
   EXPECT_EQ(converted.lines, Strings{"w t"});
   EXPECT_EQ(converted.counts.articles, 4U);
@@ -360,7 +362,7 @@ TEST(XdxfFileTest, RefusesWhatIsNoXdxfOrNoXml) {
       {"<xdxf><ar><k>a</k>" + Repeated("<i>", 300), "nested deeper than 256"},
   };
   for (const auto& c : cases) {
-    const Converted converted = Convert(c.file);
+    const XdxfConverted converted = ConvertXdxfText(c.file);
     ASSERT_TRUE(converted.failure) << c.file;
     EXPECT_NE(converted.failure->what.find(c.told), std::string::npos) << converted.failure->what;
   }
@@ -372,14 +374,14 @@ TEST(XdxfFileTest, RefusesAFileWhoseLinesPassTheirGrowthBound) {
   for (int i = 0; i < 200; ++i)
     keys += "<k>w" + std::to_string(i) + "</k>";
   const std::string file = Visual("<ar><k>first</k>x</ar><ar>" + keys + std::string(10000, 'x') + "</ar>");
-  const Converted refused = Convert(file, false, 1000000);
+  const XdxfConverted refused = ConvertXdxfText(file, false, 1000000);
   ASSERT_TRUE(refused.failure);
   EXPECT_NE(refused.failure->what.find("(article 2)"), std::string::npos) << refused.failure->what;
-  EXPECT_FALSE(Convert(file, false, 3000000).failure);
+  EXPECT_FALSE(ConvertXdxfText(file, false, 3000000).failure);
 }
 
 TEST(XdxfFileTest, CutsAHugeTextIntoLinesTheLookupReads) {
-  const Converted converted = Convert(Visual("<ar><k>huge</k>" + std::string(300000, 'x') + "</ar>"));
+  const XdxfConverted converted = ConvertXdxfText(Visual("<ar><k>huge</k>" + std::string(300000, 'x') + "</ar>"));
   ASSERT_FALSE(converted.failure) << converted.failure->what;
   ASSERT_GT(converted.lines.size(), 1U);
   EXPECT_EQ(converted.counts.linesSplit, converted.lines.size());
