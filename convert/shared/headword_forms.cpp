@@ -106,6 +106,8 @@ std::optional<Spelling> BracketsWhole(std::string_view line, Spelling spelling) 
         break;
       if (line[end] == cut.open[depth - 1])
         --depth;
+      else if (line[end] != '>' && kClosing.find(line[end]) != kNone)
+        break;  // another group's closing, which would cut the headword
       end += decoded.length;
     }
     if (depth == 0)

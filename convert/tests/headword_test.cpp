@@ -113,6 +113,8 @@ TEST(HeadwordTest, KeepsEachBracketWholeInTheHeadwordOrInTheText) {
       {"a(b (c) d", "a b c d", "a"},
       {"eukaryo(n)ta", "eukaryonta", "eukaryo(n)ta"},
       {"xweş bûn(intr.) /x/", "xweş bûnintr", "xweş_bûn(intr.)"},
+      {"xweş bûn(intr}.) /x/", "xweş bûnintr", "(none)"},
+      {"a warm reception(welcome}) x", "a warm reception welcome", "a_warm_reception"},
       // A cut that leaves less than the key's first word is no spelling.
       {"[See {Pan-}; {Psychic}.]", "panpsychic", "(none)"},
       {"xweş bûn (intr.) /x/", "xweş bûnintr", "(none)"},
