@@ -12,8 +12,8 @@ endif()
 # Most of a test file's compile time is GoogleTest's headers, so a test
 # program's own files are compiled a few to a translation unit; the
 # batches stay small enough that a machine of many cores still compiles
-# them side by side. The code under test is in libraries of its own and
-# stays a file to a unit, where merging would hide a missing include.
+# them side by side. The code under test is in libraries of its own,
+# compiled as cmake/folder_units.cmake says.
 option(DEFINE_TEST_UNITY_BUILD "Compile the tests' own files a batch to a translation unit" ON)
 set(DEFINE_TEST_UNITY_BATCH_SIZE
     6

@@ -11,7 +11,7 @@
 namespace define {
 namespace {
 
-std::string_view Headword(std::string_view line) noexcept {
+std::string_view LineHeadword(std::string_view line) noexcept {
   const auto* space = static_cast<const char*>(std::memchr(line.data(), ' ', line.size()));
   return space == nullptr ? line : line.substr(0, static_cast<std::size_t>(space - line.data()));
 }
@@ -44,7 +44,7 @@ ReadEnd ListSimilar(std::string_view word, ByteSource& source, LineSink& out, st
         lines.remove_prefix(newline == nullptr ? lines.size() : static_cast<std::size_t>(newline - lines.data()) + 1);
         continue;
       }
-      const std::string_view headword = Headword(TakeLine(lines));
+      const std::string_view headword = LineHeadword(TakeLine(lines));
       if (headword.empty() || !HasLooseKey(headword, key) ||
           std::find(found.begin(), found.end(), headword) != found.end()) {
         continue;

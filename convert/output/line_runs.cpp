@@ -15,8 +15,8 @@ namespace define::convert {
 
 namespace {
 
-constexpr std::size_t kWriteSize = std::size_t{1} << 20;
-constexpr int kAttempts = 100;
+constexpr std::size_t kRunWriteSize = std::size_t{1} << 20;
+constexpr int kRunNameAttempts = 100;
 
 void AppendNumber(std::string& buffer, const void* number, std::size_t size) {
   buffer.append(static_cast<const char*>(number), size);
@@ -36,7 +36,7 @@ LineRuns::~LineRuns() {
 // The name is registered before the file is made, from whichever thread
 // spills first: a signal then finds it registered whenever it exists.
 MaybeFailure LineRuns::Create() {
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+  for (int attempt = 0; attempt < kRunNameAttempts; ++attempt) {
     path_ = folder_ + ".define-convert-runs." + std::to_string(getpid()) + "." + std::to_string(attempt);
     {
       const SignalsHeld held;
@@ -74,7 +74,7 @@ bool LineRuns::Start() {
     failure_ = Create();
     if (failure_)
       return false;
-    buffer_.reserve(kWriteSize + kRunRecordHead + kMaxLineBytes);
+    buffer_.reserve(kRunWriteSize + kRunRecordHead + kMaxLineBytes);
   }
   start_ = end_;
   return true;
@@ -87,7 +87,7 @@ void LineRuns::Put(const SortLine& line) {
   AppendNumber(buffer_, &line.source, sizeof line.source);
   AppendNumber(buffer_, &line.order, sizeof line.order);
   buffer_.append(line.bytes, line.size);
-  if (buffer_.size() >= kWriteSize)
+  if (buffer_.size() >= kRunWriteSize)
     failure_ = Flush();
 }
 

@@ -10,7 +10,7 @@ namespace define::convert {
 
 namespace {
 
-constexpr std::size_t kReadSize = std::size_t{256} * 1024;
+constexpr std::size_t kDataReadSize = std::size_t{256} * 1024;
 // How far the inflating may run ahead of the reader: a few windows of the
 // conversion, so that it fills the time the converting threads leave
 // (one that ends its part of a window before the others) and the text of
@@ -21,7 +21,7 @@ constexpr std::size_t kInflatedAhead = std::size_t{16} * 1024 * 1024;
 // asking for more memory than a 32-bit process has.
 constexpr std::uint64_t kLongestEntry = std::uint64_t{256} * 1024 * 1024;
 
-Failure SystemFailure(const char* doing) {
+Failure ReadFailure(const char* doing) {
   return Failure{std::string(doing) + ": " + std::strerror(errno)};
 }
 
@@ -102,8 +102,8 @@ void DictData::DropBefore(std::uint64_t offset) noexcept {
 }
 
 void DictData::MakeRoom() {
-  if (text_.size() - kept_ < kReadSize)
-    text_.resize(std::max(text_.size() * 2, kept_ + kReadSize));
+  if (text_.size() - kept_ < kDataReadSize)
+    text_.resize(std::max(text_.size() * 2, kept_ + kDataReadSize));
 }
 
 MaybeFailure DictData::ReadMore() {
@@ -116,7 +116,7 @@ MaybeFailure DictData::ReadMore() {
   } else {
     const long read = input_.Read(room);
     if (read < 0)
-      return SystemFailure("read");
+      return ReadFailure("read");
     got = static_cast<std::size_t>(read);
   }
   ended_ = got == 0;

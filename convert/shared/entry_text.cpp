@@ -9,7 +9,7 @@ namespace define::convert {
 
 namespace {
 
-bool IsDigit(char c) noexcept {
+bool IsAsciiDigit(char c) noexcept {
   return c >= '0' && c <= '9';
 }
 
@@ -102,7 +102,7 @@ bool IsUnwrapped(std::string_view text) noexcept {
 
 bool BeginsNumberedSense(std::string_view line) noexcept {
   std::size_t digits = 0;
-  while (digits < line.size() && digits < 4 && IsDigit(line[digits]))
+  while (digits < line.size() && digits < 4 && IsAsciiDigit(line[digits]))
     ++digits;
   if (digits == 0 || digits > 3 || digits + 1 >= line.size())
     return false;

@@ -9,7 +9,7 @@ namespace define::convert {
 
 namespace {
 
-constexpr std::size_t kReadSize = std::size_t{256} * 1024;
+constexpr std::size_t kGzipReadSize = std::size_t{256} * 1024;
 // gzip with its header checked and its trailer's CRC and size too.
 constexpr int kGzipWindowBits = 15 + 16;
 // What zlib's counts hold on any ABI.
@@ -17,7 +17,7 @@ constexpr std::size_t kLargestOutput = std::size_t{1} << 30U;
 
 }  // namespace
 
-GzipStream::GzipStream(ByteInput& input) : input_(input), in_(kReadSize) {
+GzipStream::GzipStream(ByteInput& input) : input_(input), in_(kGzipReadSize) {
   open_ = inflateInit2(&stream_, kGzipWindowBits) == Z_OK;
 }
 

@@ -10,7 +10,7 @@ namespace define::convert {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kReplacementCode = 0xFFFD;
 constexpr char32_t kLargest = 0x10FFFF;
 
 bool IsDigit(char c) noexcept {
@@ -38,7 +38,7 @@ constexpr std::array<char16_t, 32> kWindows1252 = {0x20AC, 0,      0x201A, 0x019
 
 char32_t NumericCharacter(std::uint64_t value) noexcept {
   if (value == 0 || value > kLargest || (value >= 0xD800 && value <= 0xDFFF))
-    return kReplacement;
+    return kReplacementCode;
   const auto code = static_cast<char32_t>(value);
   if (code >= 0x80 && code <= 0x9F && kWindows1252[code - 0x80] != 0)
     return kWindows1252[code - 0x80];
@@ -96,7 +96,7 @@ std::size_t AppendNamed(std::string_view text, std::string& out) {
 
 void AppendCodePoint(char32_t code, std::string& out) {
   if (code > kLargest || (code >= 0xD800 && code <= 0xDFFF))
-    code = kReplacement;
+    code = kReplacementCode;
   const auto byte = [](std::uint32_t value) { return static_cast<char>(static_cast<unsigned char>(value)); };
   if (code < 0x80) {
     out.push_back(byte(code));

@@ -21,9 +21,9 @@ Char CharAt(std::string_view text, std::size_t at) noexcept {
   return {SimpleFold(decoded.code), KindOf(decoded.code), at + decoded.length};
 }
 
-constexpr std::size_t kNone = std::string_view::npos;
+constexpr std::size_t kNowhere = std::string_view::npos;
 
-// The first letter at or after `at`, or kNone.
+// The first letter at or after `at`, or kNowhere.
 std::size_t NextLetter(std::string_view text, std::size_t at) noexcept {
   while (at < text.size()) {
     const Char c = CharAt(text, at);
@@ -31,7 +31,7 @@ std::size_t NextLetter(std::string_view text, std::size_t at) noexcept {
       return at;
     at = c.end;
   }
-  return kNone;
+  return kNowhere;
 }
 
 // The end of the character at `at` with the combining marks after it.
@@ -74,7 +74,7 @@ std::optional<Spelling> FindLiteral(std::string_view line, std::string_view key)
   key = Trimmed(key);
   if (key.empty())
     return std::nullopt;
-  for (std::size_t at = line.find(key); at != kNone; at = line.find(key, at + 1)) {
+  for (std::size_t at = line.find(key); at != kNowhere; at = line.find(key, at + 1)) {
     const std::size_t end = at + key.size();
     if ((at == 0 || IsSpaceOrTab(line[at - 1])) && (end == line.size() || IsSpaceOrTab(line[end])))
       return Spelling{at, end};
@@ -118,9 +118,9 @@ bool BeginsWithKey(std::string_view line, std::string_view key) noexcept {
 bool SameKey(std::string_view a, std::string_view b) noexcept {
   std::size_t i = NextLetter(a, 0);
   std::size_t j = NextLetter(b, 0);
-  if (i == kNone || j == kNone)
+  if (i == kNowhere || j == kNowhere)
     return i == j && Trimmed(a) == Trimmed(b);
-  while (i != kNone && j != kNone) {
+  while (i != kNowhere && j != kNowhere) {
     const Char x = CharAt(a, i);
     const Char y = CharAt(b, j);
     if (x.folded != y.folded)
@@ -141,10 +141,10 @@ void SpellingSearch::SetLine(std::string_view line) {
   line_ = line;
   letters_.clear();
   const std::string_view reach = line.substr(0, kSpellingReach);
-  std::size_t previousEnd = kNone;
-  for (std::size_t at = NextLetter(reach, 0); at != kNone;) {
+  std::size_t previousEnd = kNowhere;
+  for (std::size_t at = NextLetter(reach, 0); at != kNowhere;) {
     const std::size_t end = EndWithMarks(reach, at);
-    const bool beginsWord = previousEnd != at && (previousEnd != kNone || BeginsWord(reach, at));
+    const bool beginsWord = previousEnd != at && (previousEnd != kNowhere || BeginsWord(reach, at));
     letters_.push_back(
         {CharAt(reach, at).folded, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(end), beginsWord});
     previousEnd = end;
@@ -154,14 +154,14 @@ void SpellingSearch::SetLine(std::string_view line) {
 
 std::optional<Spelling> SpellingSearch::Find(std::string_view key) {
   const std::size_t keyFirst = NextLetter(key, 0);
-  if (keyFirst != kNone && BeginsWithKey(line_, key))
+  if (keyFirst != kNowhere && BeginsWithKey(line_, key))
     return Spelling{0, key.size()};
   const std::string_view reach = line_.substr(0, kSpellingReach);
-  if (keyFirst == kNone)
+  if (keyFirst == kNowhere)
     return FindLiteral(reach, key);
   key_.clear();
   std::size_t keyEnd = keyFirst;
-  for (std::size_t at = keyFirst; at != kNone && key_.size() <= letters_.size(); at = NextLetter(key, keyEnd)) {
+  for (std::size_t at = keyFirst; at != kNowhere && key_.size() <= letters_.size(); at = NextLetter(key, keyEnd)) {
     key_.push_back(CharAt(key, at).folded);
     keyEnd = EndWithMarks(key, at);
   }

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
+#include "blanks.hpp"
+
 namespace define::convert {
 
 namespace {
-
-bool IsBlank(char c) noexcept {
-  return c == ' ' || c == '\t';
-}
 
 void TrimEnd(std::string& text) {
   while (!text.empty() && text.back() == ' ')
@@ -22,7 +20,7 @@ constexpr std::size_t kChosenParts = 5;
 
 void AppendSpaced(std::string_view text, std::string& out) {
   for (const char c : text) {
-    if (IsBlank(c)) {
+    if (IsSpaceOrTab(c)) {
       if (!out.empty() && out.back() != ' ')
         out.push_back(' ');
     } else {

@@ -15,7 +15,7 @@ namespace define::convert {
 
 namespace {
 
-constexpr std::size_t kReadSize = std::size_t{256} * 1024;
+constexpr std::size_t kXmlReadSize = std::size_t{256} * 1024;
 // Between a name's namespace and its local part: a byte that UTF-8, and so
 // expat's names, never hold.
 constexpr char kSpaceEnd = '\xFF';
@@ -133,11 +133,11 @@ MaybeFailure ParseXml(ByteInput& input, bool compressed, XmlHandler& handler) {
   if (compressed)
     gzip = std::make_unique<GzipStream>(input);
   for (;;) {
-    void* buffer = XML_GetBuffer(parser.get(), static_cast<int>(kReadSize));
+    void* buffer = XML_GetBuffer(parser.get(), static_cast<int>(kXmlReadSize));
     if (buffer == nullptr)
       return reading.failure ? *reading.failure : Failure{"out of memory for XML"};
     std::size_t got = 0;
-    if (auto failure = ReadSome(input, gzip.get(), std::span(static_cast<char*>(buffer), kReadSize), got))
+    if (auto failure = ReadSome(input, gzip.get(), std::span(static_cast<char*>(buffer), kXmlReadSize), got))
       return failure;
     const bool last = got == 0;
     if (XML_ParseBuffer(parser.get(), static_cast<int>(got), last ? XML_TRUE : XML_FALSE) != XML_STATUS_OK)
@@ -155,7 +155,7 @@ MaybeFailure ParseXml(std::string_view document, XmlHandler& handler) {
   Configure(parser.get(), reading);
   // Parsed where it is, in pieces that an int can count.
   do {
-    const std::string_view piece = document.substr(0, kReadSize);
+    const std::string_view piece = document.substr(0, kXmlReadSize);
     const bool last = piece.size() == document.size();
     if (XML_Parse(parser.get(), piece.data(), static_cast<int>(piece.size()), last ? XML_TRUE : XML_FALSE) !=
         XML_STATUS_OK)

@@ -4,12 +4,12 @@ namespace define::convert {
 
 namespace {
 
-bool IsXmlSpace(char c) noexcept {
+bool IsPrologSpace(char c) noexcept {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 void SkipSpace(std::string_view& rest) noexcept {
-  while (!rest.empty() && IsXmlSpace(rest.front()))
+  while (!rest.empty() && IsPrologSpace(rest.front()))
     rest.remove_prefix(1);
 }
 
@@ -62,7 +62,7 @@ bool LooksLikeTei(std::string_view bytes) noexcept {
   if (!rest.starts_with("<TEI") || rest.size() == 4)
     return false;
   const char after = rest[4];
-  return IsXmlSpace(after) || after == '>' || after == '/';
+  return IsPrologSpace(after) || after == '>' || after == '/';
 }
 
 }  // namespace define::convert
