@@ -21,8 +21,13 @@ function(define_folder_units target)
     string(MAKE_C_IDENTIFIER ${folder} group)
     set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${group})
   endforeach()
-  # The same files with the same flags, one to a unit, never built: the
-  # compile commands that clang-tidy and editors look each file up in.
+  define_file_commands(${target})
+endfunction()
+
+# `target`'s files with the same flags, one to a unit, as target
+# `target`_files, never built: the compile commands that clang-tidy and
+# editors look each file up in, where the target itself merges them.
+function(define_file_commands target)
   add_library(${target}_files OBJECT EXCLUDE_FROM_ALL)
   target_sources(${target}_files PRIVATE $<TARGET_PROPERTY:${target},SOURCES>)
   target_include_directories(${target}_files PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)

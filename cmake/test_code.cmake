@@ -25,12 +25,6 @@ function(define_test_program target)
   if(DEFINE_TEST_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE
                                                                                    ${DEFINE_TEST_UNITY_BATCH_SIZE})
-    # The same files with the same flags, one to a unit, never built: the
-    # compile commands that clang-tidy and editors look each file up in.
-    add_library(${target}_files OBJECT EXCLUDE_FROM_ALL)
-    target_sources(${target}_files PRIVATE $<TARGET_PROPERTY:${target},SOURCES>)
-    target_include_directories(${target}_files PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
-    target_compile_definitions(${target}_files PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
-    target_compile_options(${target}_files PRIVATE $<TARGET_PROPERTY:${target},COMPILE_OPTIONS>)
+    define_file_commands(${target})
   endif()
 endfunction()
