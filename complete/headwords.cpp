@@ -1,7 +1,6 @@
 #include "headwords.hpp"
 
 #include <array>
-#include <cstring>
 #include <span>
 #include <string>
 #include <unordered_set>
@@ -12,17 +11,12 @@
 namespace define {
 namespace {
 
-std::string_view Headword(std::string_view line) noexcept {
-  const auto* space = static_cast<const char*>(std::memchr(line.data(), ' ', line.size()));
-  return space == nullptr ? line : line.substr(0, static_cast<std::size_t>(space - line.data()));
-}
-
 class HeadwordList {
  public:
   HeadwordList(std::string_view prefix, LineSink& out) : prefix_(prefix), out_(out) {}
 
   void Examine(std::string_view line) {
-    const std::string_view headword = Headword(line);
+    const std::string_view headword = LineHeadword(line);
     if (!headword.empty() && BeginsWith(headword, prefix_) && seen_.emplace(headword).second) {
       out_.Line(headword);
     }

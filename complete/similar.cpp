@@ -11,11 +11,6 @@
 namespace define {
 namespace {
 
-std::string_view LineHeadword(std::string_view line) noexcept {
-  const auto* space = static_cast<const char*>(std::memchr(line.data(), ' ', line.size()));
-  return space == nullptr ? line : line.substr(0, static_cast<std::size_t>(space - line.data()));
-}
-
 // Which first bytes may begin a headword of the key, by byte.
 std::array<bool, 256> MayBegin(std::span<const char32_t> key) noexcept {
   std::array<bool, 256> may{};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -69,5 +70,12 @@ class LineReader {
 // Splits the first line off lines (a run from NextLines, not empty): the
 // bytes before its newline, less one carriage return right before it.
 std::string_view TakeLine(std::string_view& lines) noexcept;
+
+// A line's headword: its bytes before the first space, or all of it when
+// it has none.
+inline std::string_view LineHeadword(std::string_view line) noexcept {
+  const auto* space = static_cast<const char*>(std::memchr(line.data(), ' ', line.size()));
+  return space == nullptr ? line : line.substr(0, static_cast<std::size_t>(space - line.data()));
+}
 
 }  // namespace define

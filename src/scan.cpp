@@ -20,11 +20,6 @@ namespace {
 constexpr const char* kDictionary = "dictionary.txt";
 constexpr std::string_view kNoDefinition = "No definition found";
 
-std::string_view Headword(std::string_view definition) noexcept {
-  const auto* space = static_cast<const char*>(std::memchr(definition.data(), ' ', definition.size()));
-  return space == nullptr ? definition : definition.substr(0, static_cast<std::size_t>(space - definition.data()));
-}
-
 // False when the line that starts `rest` cannot match the word by its
 // leading ASCII alone: while both have an ASCII byte, a pair that differs
 // beyond case is a mismatch, and so is a space, newline or carriage return
@@ -120,7 +115,7 @@ bool ExamineEveryLine(std::string_view lines, std::string_view userword, LineSin
   bool itis = false;
   while (!lines.empty()) {
     const std::string_view definition = TakeLine(lines);
-    const bool ifso = CompareStrings(Headword(definition), userword);
+    const bool ifso = CompareStrings(LineHeadword(definition), userword);
     if (ifso) {
       out.Line(definition);
       itis = true;

@@ -1,7 +1,6 @@
 #include "dsl_convert.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -72,7 +71,7 @@ class DslLines {
     } else {
       const long read = input_.Read(raw_);
       if (read < 0)
-        return Failure{std::string("read: ") + std::strerror(errno)};
+        return SystemFailure("read");
       got = static_cast<std::size_t>(read);
     }
     bytesRead_ += got;

@@ -8,7 +8,6 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "read_file.hpp"
 #include "signals.hpp"
@@ -20,10 +19,6 @@ namespace {
 constexpr std::size_t kWriteSize = std::size_t{1024} * 1024;
 constexpr std::uint64_t kWritebackSize = std::uint64_t{8} * 1024 * 1024;
 constexpr int kAttempts = 100;
-
-Failure SystemFailure(const char* doing) {
-  return Failure{std::string(doing) + ": " + std::strerror(errno)};
-}
 
 std::size_t NameStart(const std::string& path) noexcept {
   const std::size_t slash = path.rfind('/');

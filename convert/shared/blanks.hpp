@@ -2,7 +2,7 @@
 
 // The white space that the converter's texts are trimmed of, in two
 // widths: all of ASCII's but the line breaks, for an entry's text; the
-// space and the tab alone, for keys and words.
+// space and the tab alone, for keys and words. And XML's own.
 
 #include <string_view>
 
@@ -14,6 +14,11 @@ constexpr bool IsBlank(char c) noexcept {
 
 constexpr bool IsSpaceOrTab(char c) noexcept {
   return c == ' ' || c == '\t';
+}
+
+// The space, the tab and the two line breaks.
+constexpr bool IsXmlSpace(char c) noexcept {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 template <typename Blank>

@@ -1,7 +1,6 @@
 #include "dict_data.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -20,10 +19,6 @@ constexpr std::size_t kInflatedAhead = std::size_t{16} * 1024 * 1024;
 // No entry of any database comes near this; it keeps a wrong length from
 // asking for more memory than a 32-bit process has.
 constexpr std::uint64_t kLongestEntry = std::uint64_t{256} * 1024 * 1024;
-
-Failure ReadFailure(const char* doing) {
-  return Failure{std::string(doing) + ": " + std::strerror(errno)};
-}
 
 }  // namespace
 
@@ -116,7 +111,7 @@ MaybeFailure DictData::ReadMore() {
   } else {
     const long read = input_.Read(room);
     if (read < 0)
-      return ReadFailure("read");
+      return SystemFailure("read");
     got = static_cast<std::size_t>(read);
   }
   ended_ = got == 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -12,5 +14,11 @@ struct Failure {
 };
 
 using MaybeFailure = std::optional<Failure>;
+
+// What the system said of the call that just failed, after what was
+// being done: "read: Input/output error".
+inline Failure SystemFailure(const char* doing) {
+  return Failure{std::string(doing) + ": " + std::strerror(errno)};
+}
 
 }  // namespace define::convert

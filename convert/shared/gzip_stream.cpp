@@ -1,8 +1,6 @@
 #include "gzip_stream.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 namespace define::convert {
@@ -31,7 +29,7 @@ GzipStream::~GzipStream() {
 MaybeFailure GzipStream::Refill(bool& atEnd) {
   const long got = input_.Read(in_);
   if (got < 0)
-    return Failure{std::string("read: ") + std::strerror(errno)};
+    return SystemFailure("read");
   atEnd = got == 0;
   if (atEnd && !memberEnded_)
     return Failure{"the gzip stream is truncated (after " + std::to_string(produced_) + " bytes of text)"};

@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "byte_input.hpp"
 
@@ -14,10 +12,6 @@ namespace define::convert {
 namespace {
 
 constexpr std::size_t kReadSize = std::size_t{1024} * 1024;
-
-Failure SystemFailure(const char* doing) {
-  return Failure{std::string(doing) + ": " + std::strerror(errno)};
-}
 
 }  // namespace
 

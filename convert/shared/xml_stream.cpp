@@ -3,9 +3,7 @@
 #include <expat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -98,7 +96,7 @@ MaybeFailure ReadSome(ByteInput& input, GzipStream* gzip, std::span<char> into, 
     return gzip->Read(into, got);
   const long read = input.Read(into);
   if (read < 0)
-    return Failure{std::string("read: ") + std::strerror(errno)};
+    return SystemFailure("read");
   got = static_cast<std::size_t>(read);
   return std::nullopt;
 }

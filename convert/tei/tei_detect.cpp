@@ -1,68 +1,11 @@
 #include "tei/tei_detect.hpp"
 
+#include "xml_root.hpp"
+
 namespace define::convert {
 
-namespace {
-
-bool IsPrologSpace(char c) noexcept {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-void SkipSpace(std::string_view& rest) noexcept {
-  while (!rest.empty() && IsPrologSpace(rest.front()))
-    rest.remove_prefix(1);
-}
-
-// Drops what runs from `rest`'s start up to and with `end`; false when
-// the bytes end first.
-bool SkipPast(std::string_view& rest, std::string_view end) noexcept {
-  const std::size_t at = rest.find(end);
-  if (at == std::string_view::npos)
-    return false;
-  rest.remove_prefix(at + end.size());
-  return true;
-}
-
-// A DOCTYPE, with its internal subset in brackets if it has one.
-bool SkipDoctype(std::string_view& rest) noexcept {
-  for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (rest[i] == '>') {
-      rest.remove_prefix(i + 1);
-      return true;
-    }
-    if (rest[i] == '[') {
-      rest.remove_prefix(i);
-      return SkipPast(rest, "]") && SkipPast(rest, ">");
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
 bool LooksLikeTei(std::string_view bytes) noexcept {
-  std::string_view rest = bytes;
-  if (rest.starts_with("\xEF\xBB\xBF"))
-    rest.remove_prefix(3);
-  for (;;) {
-    SkipSpace(rest);
-    if (rest.starts_with("<?")) {
-      if (!SkipPast(rest, "?>"))
-        return false;
-    } else if (rest.starts_with("<!--")) {
-      if (!SkipPast(rest, "-->"))
-        return false;
-    } else if (rest.starts_with("<!DOCTYPE")) {
-      if (!SkipDoctype(rest))
-        return false;
-    } else {
-      break;
-    }
-  }
-  if (!rest.starts_with("<TEI") || rest.size() == 4)
-    return false;
-  const char after = rest[4];
-  return IsPrologSpace(after) || after == '>' || after == '/';
+  return HasXmlRoot(bytes, "TEI");
 }
 
 }  // namespace define::convert

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "blanks.hpp"
 #include "entry_text.hpp"
 #include "tei/tei_text.hpp"
 #include "xml_stream.hpp"
@@ -463,7 +464,7 @@ MaybeFailure TeiReader::Text(std::string_view text) {
   if (inOrth_) {
     // Runs of white space in a headword are one space, as in the text.
     for (const char c : text) {
-      const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+      const bool space = IsXmlSpace(c);
       if (space && (orths_.size() == orthSpans_.back().first || orths_.back() == ' '))
         continue;
       orths_.push_back(space ? ' ' : c);

@@ -1,12 +1,10 @@
 #include "tei/tei_text.hpp"
 
+#include "blanks.hpp"
+
 namespace define::convert {
 
 namespace {
-
-bool IsXmlSpace(char c) noexcept {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 
 bool EndsOpen(const std::string& text) noexcept {
   if (text.empty())

@@ -1,6 +1,5 @@
 #include "jsonl_lines.hpp"
 
-#include <cerrno>
 #include <cstring>
 #include <span>
 #include <string>
@@ -34,7 +33,7 @@ MaybeFailure JsonLines::Fill(std::size_t from, std::size_t& got) {
   } else {
     const long read = input_.Read(into);
     if (read < 0)
-      return Failure{std::string("read: ") + std::strerror(errno)};
+      return SystemFailure("read");
     got = static_cast<std::size_t>(read);
   }
   bytesRead_ += got;

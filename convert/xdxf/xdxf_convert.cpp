@@ -8,6 +8,7 @@
 #include "optional_forms.hpp"
 #include "read_file.hpp"
 #include "xdxf_render.hpp"
+#include "xml_root.hpp"
 #include "xml_stream.hpp"
 
 namespace define::convert {
@@ -271,33 +272,6 @@ class XdxfReader final : public XmlHandler {
   std::uint64_t charged_ = 0;
 };
 
-bool IsBlank(char c) noexcept {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-// `text` past what `opening` begins and `closing` ends, or empty when it
-// does not end within it.
-std::string_view Past(std::string_view text, std::string_view opening, std::string_view closing) noexcept {
-  if (!text.starts_with(opening))
-    return text;
-  const std::size_t end = text.find(closing, opening.size());
-  return end == std::string_view::npos ? std::string_view{} : text.substr(end + closing.size());
-}
-
-// `text` past a DOCTYPE that it begins with, its internal subset and all.
-std::string_view PastDoctype(std::string_view text) noexcept {
-  if (!text.starts_with("<!DOCTYPE"))
-    return text;
-  const std::size_t subset = text.find_first_of("[>");
-  if (subset == std::string_view::npos)
-    return {};
-  if (text[subset] == '>')
-    return text.substr(subset + 1);
-  const std::size_t close = text.find(']', subset);
-  const std::size_t end = close == std::string_view::npos ? close : text.find('>', close);
-  return end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-}
-
 }  // namespace
 
 bool HasXdxfName(std::string_view path) noexcept {
@@ -309,20 +283,7 @@ bool HasXdxfName(std::string_view path) noexcept {
 }
 
 bool LooksLikeXdxf(std::string_view first) noexcept {
-  std::string_view rest = first;
-  if (rest.starts_with("\xEF\xBB\xBF"))
-    rest.remove_prefix(3);
-  for (;;) {
-    while (!rest.empty() && IsBlank(rest.front()))
-      rest.remove_prefix(1);
-    const std::size_t before = rest.size();
-    rest = PastDoctype(Past(Past(rest, "<?", "?>"), "<!--", "-->"));
-    if (rest.size() == before)
-      break;
-  }
-  constexpr std::string_view kRoot = "<xdxf";
-  return rest.starts_with(kRoot) && rest.size() > kRoot.size() &&
-         (IsBlank(rest[kRoot.size()]) || rest[kRoot.size()] == '>' || rest[kRoot.size()] == '/');
+  return HasXmlRoot(first, "xdxf");
 }
 
 MaybeFailure MakeXdxfLines(ByteInput& input, bool compressed, LineStore& store, XdxfCounts& counts,
